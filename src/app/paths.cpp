@@ -1,0 +1,61 @@
+#include "app/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace rupa {
+
+QString normalizeSeparators(const QString& path) {
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+QString withTrailingSlash(const QString& folder) {
+    QString f = normalizeSeparators(folder);
+    if (f.isEmpty())
+        return f;
+    while (f.size() > 1 && f.endsWith(QLatin1String("//")))
+        f.chop(1);
+    return f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
+}
+
+QString resolvePath(const QString& path) {
+    const QString p = normalizeSeparators(path);
+    if (p.isEmpty() || QFileInfo::exists(p))
+        return p;
+    const bool absolute = p.startsWith(QLatin1Char('/'));
+    const bool trailing = p.endsWith(QLatin1Char('/'));
+    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        const QString direct = current + part;
+        QString next = direct;
+        if (!QFileInfo::exists(direct) && part != QLatin1String(".") && part != QLatin1String("..")) {
+            const QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
+            const QStringList entries =
+                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& e : entries) {
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    next = current + e;
+                    break;
+                }
+            }
+            if (next == direct) // nothing matched: keep the rest as given
+                return p;
+        }
+        current = (i + 1 < parts.size() || trailing) ? next + QLatin1Char('/') : next;
+    }
+    return current;
+}
+
+bool fileExists(const QString& path) {
+    return QFileInfo(resolvePath(path)).isFile();
+}
+
+bool folderExists(const QString& path) {
+    return QFileInfo(resolvePath(path)).isDir();
+}
+
+} // namespace rupa

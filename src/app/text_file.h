@@ -1,0 +1,39 @@
+#pragma once
+// The one reader/writer of the program's text files: CP932 ("windows-31j")
+// on disk, Unicode in memory, CR LF line ends, exact bytes both ways.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace rupa {
+
+QString decodeCp932(const QByteArray& bytes, bool* hadInvalidBytes = nullptr);
+QByteArray encodeCp932(const QString& text);
+
+// Lines joined by CR LF; every line (including the last) ends with CR LF.
+QByteArray joinLinesCrLf(const QStringList& lines);
+// Splits at CR LF; a lone LF or CR also ends a line so that files edited
+// elsewhere still read. A final line end does not make an extra empty line.
+QStringList splitLines(const QString& text);
+
+enum class FileError { None, NotFound, AccessDenied, IsDirectory, ReadFailed, WriteFailed };
+
+struct TextReadResult {
+    FileError error = FileError::None;
+    QString text;
+    bool invalidBytes = false;
+    QString errorText; // the system's description, for messages
+    bool ok() const { return error == FileError::None; }
+};
+
+TextReadResult readTextFile(const QString& path);
+// Lines of a text file; empty when it cannot be read.
+QStringList readTextLines(const QString& path, FileError* error = nullptr);
+
+// Writes the whole text atomically: a temporary file in the same folder,
+// flushed to disk, then renamed over the target.
+bool writeTextFile(const QString& path, const QString& text, QString* errorText = nullptr);
+bool writeTextLines(const QString& path, const QStringList& lines, QString* errorText = nullptr);
+bool writeBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
+
+} // namespace rupa

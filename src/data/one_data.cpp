@@ -1,0 +1,50 @@
+#include "data/one_data.h"
+
+namespace rupa {
+
+bool RecordCollection::add(RecordPtr record, const QString& key) {
+    if (!key.isEmpty()) {
+        if (index_.contains(key))
+            return false;
+        index_.insert(key, count());
+    }
+    items_.push_back({std::move(record), key});
+    return true;
+}
+
+RecordPtr RecordCollection::item(const QString& key) const {
+    const auto it = index_.constFind(key);
+    return it == index_.cend() ? nullptr : items_[static_cast<size_t>(*it)].record;
+}
+
+bool RecordCollection::remove(const QString& key) {
+    const auto it = index_.constFind(key);
+    if (it == index_.cend())
+        return false;
+    removeAt(*it);
+    return true;
+}
+
+void RecordCollection::removeAt(qsizetype i) {
+    if (i < 0 || i >= count())
+        return;
+    if (!items_[static_cast<size_t>(i)].key.isEmpty())
+        index_.remove(items_[static_cast<size_t>(i)].key);
+    items_.erase(items_.begin() + i);
+    reindexFrom(i);
+}
+
+void RecordCollection::clear() {
+    items_.clear();
+    index_.clear();
+}
+
+void RecordCollection::reindexFrom(qsizetype i) {
+    for (qsizetype k = i; k < count(); ++k) {
+        const QString& key = items_[static_cast<size_t>(k)].key;
+        if (!key.isEmpty())
+            index_[key] = k;
+    }
+}
+
+} // namespace rupa

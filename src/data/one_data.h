@@ -1,0 +1,76 @@
+#pragma once
+// One schedule or errand record, and the ordered, optionally keyed
+// collection that data files and editors keep records in.
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace rupa {
+
+class DATACLASS;
+
+struct OneData {
+    QString Naiyou;   // content; several lines joined by CR LF
+    QString SetDate;  // date code, also the key inside its data file
+    QString Syubetu;  // "IC0".."IC3", "…休日", "記念日" or ordinary
+    QString Kakutyou; // option flags (errands: their attribute text)
+    qint32 Icon = 0;  // 0 = default icon of the kind, 1..72 a picture
+    qint32 Kikan = 0; // announce period
+    QString Mark;
+    qint32 Color = 0; // colour index 0..7
+    QString Time;
+    QString Command;
+    QString Memo;
+    DATACLASS* Container = nullptr; // the data file holding the record; not stored
+    QString Compare;                // transient: one "1" per day the record was moved
+};
+
+using RecordPtr = std::shared_ptr<OneData>;
+
+// Records in insertion order; each may carry a unique key (schedules are
+// kept under their SetDate, errands without keys). Keys are exact texts.
+class RecordCollection {
+public:
+    struct Entry {
+        RecordPtr record;
+        QString key;
+    };
+
+    class const_iterator {
+    public:
+        explicit const_iterator(std::vector<Entry>::const_iterator it) : it_(it) {}
+        const RecordPtr& operator*() const { return it_->record; }
+        const_iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return it_ == o.it_; }
+
+    private:
+        std::vector<Entry>::const_iterator it_;
+    };
+
+    qsizetype count() const { return static_cast<qsizetype>(items_.size()); }
+    bool isEmpty() const { return items_.empty(); }
+
+    // False (and nothing added) when the key is already taken.
+    bool add(RecordPtr record, const QString& key = QString());
+    bool contains(const QString& key) const { return index_.contains(key); }
+    RecordPtr item(const QString& key) const;
+    RecordPtr at(qsizetype i) const { return items_[static_cast<size_t>(i)].record; }
+    QString keyAt(qsizetype i) const { return items_[static_cast<size_t>(i)].key; }
+    bool remove(const QString& key);
+    void removeAt(qsizetype i);
+    void clear();
+
+    const_iterator begin() const { return const_iterator(items_.begin()); }
+    const_iterator end() const { return const_iterator(items_.end()); }
+
+private:
+    void reindexFrom(qsizetype i);
+    std::vector<Entry> items_;
+    QHash<QString, qsizetype> index_;
+};
+
+} // namespace rupa

@@ -1,0 +1,36 @@
+#pragma once
+// Screen metrics. Stored coordinates are twips (1/1440 inch), so every
+// window converts through twipsPerPixel().
+#include <QRect>
+#include <memory>
+
+namespace rupa::platform {
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual QRect geometry() const = 0;          // pixels
+    virtual QRect availableGeometry() const = 0; // pixels, without panels
+    virtual int twipsPerPixelX() const = 0;
+    virtual int twipsPerPixelY() const = 0;
+};
+
+// A fixed screen: the default until the program installs the real one, and the tests' screen.
+class FixedScreen final : public Screen {
+public:
+    explicit FixedScreen(QRect geometry = QRect(0, 0, 1280, 800), int twips = 15)
+        : geometry_(geometry), twips_(twips) {}
+    QRect geometry() const override { return geometry_; }
+    QRect availableGeometry() const override { return geometry_; }
+    int twipsPerPixelX() const override { return twips_; }
+    int twipsPerPixelY() const override { return twips_; }
+
+private:
+    QRect geometry_;
+    int twips_;
+};
+
+Screen& screen();
+std::shared_ptr<Screen> setScreen(std::shared_ptr<Screen> screen);
+
+} // namespace rupa::platform

@@ -1,0 +1,161 @@
+#include "secretary/tray_owner.h"
+
+#include "app/globals.h"
+#include "app/ini_file.h"
+#include "app/paths.h"
+#include "app/settings_store.h"
+#include "app/vb.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/settings_backend.h"
+#include "secretary/list_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <cstdlib>
+
+namespace rupa {
+
+using platform::MsgBox;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+int clearTimeFrom(const QString& clearTimeLong) {
+    const int minutes = roundHalfEven(std::fabs(Val(clearTimeLong))) % 100;
+    return minutes == 0 ? 50 : minutes;
+}
+
+void migrateOldSettings() {
+    if (!GetSetting(kAppKey, kSectionData, QStringLiteral("CalTop")).isEmpty() ||
+        GetSetting(kAppKey, kSectionOldData, QStringLiteral("CalTop")).isEmpty())
+        return;
+    platform::SettingsBackend::Batch batch(platform::settingsBackend());
+    for (const auto& [key, value] : GetAllSettings(kAppKey, kSectionOldData)) {
+        SaveSetting(kAppKey, kSectionData, key, value);
+        DeleteSetting(kAppKey, kSectionOldData, key);
+    }
+}
+
+bool MakeUserFolder() {
+    const QString folder = gProgramFolder + gUserName;
+    if (!QDir().mkpath(folder)) {
+        MsgBox(QStringLiteral("ユーザーフォルダが作成できません\r\n") +
+               QStringLiteral("フォルダを作成できません: ") + folder);
+        return false;
+    }
+    const QString control = gProgramFolder + kRemoteControlFile;
+    QString item;
+    if (fileExists(control) && readFirstItem(control, &item) && !item.isEmpty()) {
+        QFile source(resolvePath(control));
+        const QString target = folder + QLatin1Char('/') + kRemoteControlFile;
+        QFile::remove(target);
+        if (!source.copy(target)) {
+            MsgBox(QStringLiteral("ユーザーフォルダが作成できません\r\n") + source.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool farewellWanted(CloseReason reason, const QString& useCheck) {
+    if (reason == CloseReason::TaskManager)
+        return false;
+    if (reason == CloseReason::SystemShutdown)
+        return useCheck == QLatin1String("True");
+    return true;
+}
+
+bool TrayOwner::takeUser(const StartupHooks& hooks) {
+    gUserName = dataSetting(QStringLiteral("UserName"));
+    if (gUserName.isEmpty()) {
+        if (!hooks.askUserName || !hooks.askUserName())
+            return false;
+        gUserName = dataSetting(QStringLiteral("UserName"), QStringLiteral("miss"));
+        saveDataSetting(QStringLiteral("CalTop"), QStringLiteral("Clear"));
+        if (!folderExists(gProgramFolder + gUserName) && !MakeUserFolder())
+            return false;
+    }
+    return folderExists(gProgramFolder + gUserName) || MakeUserFolder();
+}
+
+StartupResult TrayOwner::startUp(const QString& programFolder, const QString& commandLine,
+                                 const StartupHooks& hooks) {
+    if (hooks.acquireSingleInstance && !hooks.acquireSingleInstance()) {
+        MsgBox(QStringLiteral("ピコラの2重起動は出来ません。"));
+        return StartupResult::Ended;
+    }
+    gProgramFolder = withTrailingSlash(programFolder);
+    gAllDataIni = gProgramFolder + QStringLiteral("grp/alldata.ini");
+    std::srand(static_cast<unsigned>(platform::clock().now().toMSecsSinceEpoch()));
+    if (commandLine == QLatin1String("ShowVersion")) {
+        MsgBox(QStringLiteral("Version ") + versionText());
+        return StartupResult::Ended;
+    }
+    saveDataSetting(QStringLiteral("OldYear"), QStringLiteral("4"));
+    applyColorTables(makeColorTables(hooks.windowBackground));
+    LoadWeekColors();
+    gDefaultKikan = dataSettingInt(QStringLiteral("DefaultKikan2"), 8);
+    migrateOldSettings();
+    saveDataSetting(QStringLiteral("Path"), gProgramFolder);
+    Caption = dataSetting(QStringLiteral("Name"), QStringLiteral("ピコラミナ"));
+    SaveSetting(kAppKey, kSectionOldData, QStringLiteral("Path"), dataSetting(QStringLiteral("Path")));
+    if (gEnding || !takeUser(hooks))
+        return StartupResult::Ended;
+
+    gIniPath = gProgramFolder + gUserName + QStringLiteral("/Rupa.ini");
+    const QString backup = gProgramFolder + gUserName + QStringLiteral("/BackUp");
+    if (!folderExists(backup) && !QDir().mkpath(backup))
+        MsgBox(QStringLiteral("バックアップ用フォルダが作成できませんでした。\r\n") +
+               QStringLiteral("フォルダを作成できません: ") + backup);
+    saveDataSetting(QStringLiteral("Version"), versionText());
+
+    const ListFolderResult list = ResolveListFolder();
+    if (!list.ok)
+        return StartupResult::Ended;
+    ListFolder = list.folder;
+    RemoteLayout = list.remote;
+    if (hooks.afterUserReady)
+        hooks.afterUserReady();
+
+    gFlgDblClick = dataSettingInt(QStringLiteral("FlgDblClick"), 1);
+    gUseItiran = dataSettingFlag(QStringLiteral("UseItiran"), false);
+    gToolTipInItiran = dataSettingInt(QStringLiteral("UseToolTipInItiran"), 1);
+    LastHour = platform::clock().now().time().hour();
+    ClearTime = clearTimeFrom(
+        ReadIniValue(QStringLiteral("Setting"), QStringLiteral("ClearTimeLong"), QStringLiteral("45")));
+    return StartupResult::Running;
+}
+
+StartupResult TrayOwner::reboot(const QString& programFolder, const StartupHooks& hooks) {
+    LastHour = 0;
+    CalShownAt = 0;
+    MinuteCounter = 0;
+    return startUp(programFolder, QString(), hooks);
+}
+
+bool TrayOwner::queryUnload(CloseReason reason, const ExitHooks& hooks) {
+    if (gSaving != 0) {
+        MsgBox(QStringLiteral("まだデータのセーブが終わっていないので終了できません。"), MsgButtons::Ok,
+               MsgIcon::Critical);
+        return false;
+    }
+    if (hooks.unloadStickyNotes)
+        hooks.unloadStickyNotes();
+    if (!gEnding) {
+        gEnding = true;
+        if (hooks.stopTimers)
+            hooks.stopTimers();
+        const QString useCheck = ReadIniValue(QStringLiteral("CheckBeforeEnd"), QStringLiteral("UseCheck"),
+                                              QStringLiteral("False"));
+        if (farewellWanted(reason, useCheck) && hooks.sayFarewell && !hooks.sayFarewell())
+            return false;
+        if (hooks.removeTrayIcon)
+            hooks.removeTrayIcon();
+    }
+    if (hooks.releaseDataSets)
+        hooks.releaseDataSets();
+    return true;
+}
+
+} // namespace rupa
