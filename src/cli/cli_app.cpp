@@ -3,6 +3,8 @@
 #include "app/globals.h"
 #include "app/paths.h"
 #include "app/settings_store.h"
+#include "cli/cli_calendar.h"
+#include "cli/cli_commands.h"
 #include "cli/cli_context.h"
 #include "platform/message_box.h"
 #include "platform/settings_backend.h"
@@ -47,7 +49,9 @@ int version(Context& c) {
 
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> table{
+        {QStringLiteral("records"), records},
         {QStringLiteral("version"), version},
+        {QStringLiteral("lunar"), lunar},
     };
     return table;
 }

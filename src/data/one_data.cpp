@@ -2,6 +2,13 @@
 
 namespace rupa {
 
+void RecordCollection::touch() {
+    // One counter for all collections: a collection made anew never takes a
+    // revision an earlier one had.
+    static quint64 last = 0;
+    revision_ = ++last;
+}
+
 bool RecordCollection::add(RecordPtr record, const QString& key) {
     if (!key.isEmpty()) {
         if (index_.contains(key))
@@ -9,6 +16,7 @@ bool RecordCollection::add(RecordPtr record, const QString& key) {
         index_.insert(key, count());
     }
     items_.push_back({std::move(record), key});
+    touch();
     return true;
 }
 
@@ -32,11 +40,13 @@ void RecordCollection::removeAt(qsizetype i) {
         index_.remove(items_[static_cast<size_t>(i)].key);
     items_.erase(items_.begin() + i);
     reindexFrom(i);
+    touch();
 }
 
 void RecordCollection::clear() {
     items_.clear();
     index_.clear();
+    touch();
 }
 
 void RecordCollection::reindexFrom(qsizetype i) {

@@ -53,6 +53,10 @@ public:
 
     qsizetype count() const { return static_cast<qsizetype>(items_.size()); }
     bool isEmpty() const { return items_.empty(); }
+    // Changes with every add, remove and clear (never repeats a value seen
+    // before), so a remembered result can tell whether the records it was
+    // built from are still the same.
+    quint64 revision() const { return revision_; }
 
     // False (and nothing added) when the key is already taken.
     bool add(RecordPtr record, const QString& key = QString());
@@ -69,8 +73,10 @@ public:
 
 private:
     void reindexFrom(qsizetype i);
+    void touch();
     std::vector<Entry> items_;
     QHash<QString, qsizetype> index_;
+    quint64 revision_ = 0;
 };
 
 } // namespace rupa

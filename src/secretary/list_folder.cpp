@@ -52,7 +52,8 @@ ListFolderResult ResolveListFolder() {
     QString item;
     const bool readable = readFirstItem(control, &item);
     if (readable && item.isEmpty()) {
-        QFile::remove(resolvePath(control));
+        if (!gReadOnlyFiles)
+            QFile::remove(resolvePath(control));
         return result;
     }
     result.remote = true;
@@ -79,7 +80,7 @@ ListFolderResult ResolveListFolder() {
     for (const QString& name : {kScheduleListFile, kErrandListFile}) {
         const QString from = resolvePath(result.folder + name);
         const QString to = user + QStringLiteral("BackUp/") + name;
-        if (QFileInfo(from).isFile()) {
+        if (!gReadOnlyFiles && QFileInfo(from).isFile()) {
             QFile::remove(resolvePath(to));
             QFile::copy(from, to);
         }

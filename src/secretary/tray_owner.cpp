@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/ini_file.h"
 #include "app/paths.h"
+#include "app/program_end.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
 #include "platform/clock.h"
@@ -56,6 +57,32 @@ bool MakeUserFolder() {
         }
     }
     return true;
+}
+
+void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file) {
+    while (!firstCol.isEmpty()) {
+        RecordPtr record = firstCol.at(0);
+        record->Container = &file;
+        const QString code = record->SetDate;
+        for (int attempt = 1; !file.ColData.add(record, record->SetDate); ++attempt)
+            record->SetDate = code + QLatin1Char(':') + Str(attempt);
+        firstCol.removeAt(0);
+    }
+}
+
+void loadDataSets(const QString& listFolder, RecordCollection& firstCol) {
+    const FileList schedules = ReadFileList(listFolder, kScheduleListFile, defaultScheduleList());
+    gSchedules.SETUP(schedules.symbolNames, schedules.fileNames, schedules.locates, kTypeSchedules);
+    gSchedules.LoadData();
+    if (!firstCol.isEmpty() && !gSchedules.colAllData.empty()) {
+        moveFirstColInto(firstCol, *gSchedules.colAllData.front());
+        gSchedules.SaveData();
+    }
+    const FileList errands = ReadFileList(listFolder, kErrandListFile, defaultErrandList());
+    gErrands.SETUP(errands.symbolNames, errands.fileNames, errands.locates, kTypeErrands);
+    gErrands.LoadData();
+    gSchedules.BackUp();
+    gErrands.BackUp();
 }
 
 bool farewellWanted(CloseReason reason, const QString& useCheck) {
@@ -115,6 +142,10 @@ StartupResult TrayOwner::startUp(const QString& programFolder, const QString& co
         return StartupResult::Ended;
     ListFolder = list.folder;
     RemoteLayout = list.remote;
+    loadDataSets(ListFolder, FirstCol);
+    if (programEndRequested())
+        return StartupResult::Ended;
+    gErrands.LoadData();
     if (hooks.afterUserReady)
         hooks.afterUserReady();
 
@@ -153,8 +184,8 @@ bool TrayOwner::queryUnload(CloseReason reason, const ExitHooks& hooks) {
         if (hooks.removeTrayIcon)
             hooks.removeTrayIcon();
     }
-    if (hooks.releaseDataSets)
-        hooks.releaseDataSets();
+    gSchedules.Release();
+    gErrands.Release();
     return true;
 }
 

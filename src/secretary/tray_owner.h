@@ -3,6 +3,7 @@
 // the user, prepares folders, colours and settings, and the exit sequence.
 // The window half (tray_form.h) supplies what needs a display through hooks.
 #include "app/colors.h"
+#include "data/data_set.h"
 #include "data/one_data.h"
 
 #include <QString>
@@ -31,7 +32,6 @@ struct ExitHooks {
     // Says farewell; returns false when the user cancelled it (the close is then cancelled).
     std::function<bool()> sayFarewell;
     std::function<void()> removeTrayIcon;
-    std::function<void()> releaseDataSets;
 };
 
 class TrayOwner {
@@ -66,6 +66,13 @@ void migrateOldSettings();
 // Creates the user folder; a new user inherits the program folder's rctrl.dat
 // when its first item is not empty. False (after its message) when it failed.
 bool MakeUserFolder();
+// Files the introduction's records into the first schedule file, each under
+// its code or, when that is taken, its code + ": 1", ": 2" …
+void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file);
+// Reads both list files of the list folder, sets up and loads both data sets,
+// files FirstCol and backs every data file up once.
+void loadDataSets(const QString& listFolder, RecordCollection& firstCol);
+
 // Farewell on a plain close; on shutdown only when "UseCheck" is "True".
 bool farewellWanted(CloseReason reason, const QString& useCheck);
 

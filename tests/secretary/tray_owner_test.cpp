@@ -188,7 +188,6 @@ TEST(Exit, RunsTheStepsInOrderAndACancelledFarewellKeepsRunning) {
         return false;
     };
     hooks.removeTrayIcon = [&] { steps << "tray"; };
-    hooks.releaseDataSets = [&] { steps << "data"; };
     TrayOwner owner;
     EXPECT_FALSE(owner.queryUnload(CloseReason::User, hooks));
     EXPECT_EQ(steps, (QStringList{"notes", "timers", "farewell"}));
@@ -202,12 +201,40 @@ TEST(Exit, RunsTheStepsInOrderAndACancelledFarewellKeepsRunning) {
         return true;
     };
     EXPECT_TRUE(owner.queryUnload(CloseReason::User, hooks));
-    EXPECT_EQ(steps, (QStringList{"notes", "timers", "farewell", "tray", "data"}));
+    EXPECT_EQ(steps, (QStringList{"notes", "timers", "farewell", "tray"}));
     EXPECT_TRUE(gEnding);
+    EXPECT_TRUE(gSchedules.colAllData.empty());
 
     steps.clear();
     EXPECT_TRUE(owner.queryUnload(CloseReason::SystemShutdown, hooks));
-    EXPECT_EQ(steps, (QStringList{"notes", "data"})) << "a second close only releases";
+    EXPECT_EQ(steps, (QStringList{"notes"})) << "a second close only releases";
+}
+
+TEST(Startup, FilesFirstColAndBacksUpOnce) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
+    RecordCollection firstCol;
+    for (const char* text : {"誕生日", "記念日"}) {
+        auto r = std::make_shared<OneData>();
+        r->SetDate = QStringLiteral("Sch 1/ 15");
+        r->Naiyou = QString::fromUtf8(text);
+        firstCol.add(r);
+    }
+    loadDataSets(userFolder(), firstCol);
+    EXPECT_TRUE(firstCol.isEmpty());
+    DATACLASS& personal = *gSchedules.colAllData.front();
+    EXPECT_EQ(personal.ColData.item(QStringLiteral("Sch 1/ 15"))->Naiyou, QStringLiteral("誕生日"));
+    EXPECT_EQ(personal.ColData.item(QStringLiteral("Sch 1/ 15: 1"))->Naiyou, QStringLiteral("記念日"));
+    EXPECT_EQ(personal.ColData.item(QStringLiteral("Sch 1/ 15: 1"))->Container, &personal);
+    EXPECT_TRUE(env.readFile(QStringLiteral("u/Schedule.his")).contains("Sch 1/ 15: 1"));
+    EXPECT_EQ(env.readFile(QStringLiteral("u/BackUp/Schedule.his.ba0")),
+              env.readFile(QStringLiteral("u/Schedule.his")));
+    EXPECT_EQ(gErrands.colAllData.size(), 2u);
+    EXPECT_EQ(gErrands.DataType, kTypeErrands);
+    EXPECT_TRUE(env.box().texts().isEmpty());
+    gSchedules.Release();
+    gErrands.Release();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/scripted_message_box.h"
 #include "platform/settings_backend.h"
+#include "support/qt_printers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,0 +1,84 @@
+#include "data/data_file_messages.h"
+
+namespace rupa::messages {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kPermissionDenied = 70;
+constexpr int kPathFileAccess = 75;
+constexpr int kPathNotFound = 76;
+} // namespace
+
+int errorNumber(FileError error) {
+    switch (error) {
+    case FileError::NotFound:
+        return kPathNotFound;
+    case FileError::AccessDenied:
+        return kPermissionDenied;
+    default:
+        return kPathFileAccess;
+    }
+}
+
+QString brokenFile(const QString& symbolAndPath) {
+    return QStringLiteral("何らかの理由でデータが壊れています。") + kCrLf + kCrLf + symbolAndPath + kCrLf +
+           kCrLf + QStringLiteral("バックアップで書き直しますか？");
+}
+
+QString restoreFailed(const QString& symbolAndPath) {
+    return QStringLiteral("バックアップ書き戻しに失敗しました。") + kCrLf +
+           QStringLiteral("ルルモを終了する > はい") + kCrLf +
+           QStringLiteral("データファイルを作り直す (このファイル") + kCrLf + kCrLf + symbolAndPath + kCrLf +
+           kCrLf + QStringLiteral("のデータはとりあえず全部消えます。)> いいえ");
+}
+
+QString cannotRead(const QString& path) {
+    return path +
+           QStringLiteral(
+               "の読み込みができません。ファイルの場所を利用可能な位置に指定しているか確認してください｡ ") +
+           kCrLf + kCrLf + QStringLiteral("また、あまり短時間に立て続けに予定を移動することはできません。");
+}
+
+QString newerVersion() {
+    return QStringLiteral("データのバージョンが高いので、このルルモでは読み込めません。") + kCrLf +
+           QStringLiteral("新しいルルモを入手してください。");
+}
+
+QString lockFailure(platform::FileLock::Result result, const QString& path, const QString& filename,
+                    const QString& description) {
+    using R = platform::FileLock::Result;
+    switch (result) {
+    case R::Busy:
+    case R::AccessDenied:
+        return QStringLiteral("エラー") + QString::number(kPermissionDenied) + kCrLf +
+               QStringLiteral("ただいま誰かが") + path + QStringLiteral("を変更中です。") + kCrLf +
+               QStringLiteral("しばらく立ってからやり直してしてください。");
+    case R::PathNotFound:
+        return QStringLiteral("エラー") + QString::number(kPathNotFound) + kCrLf + filename +
+               QStringLiteral("へのパス") + path + QStringLiteral("がアクセスできません。") + kCrLf +
+               QStringLiteral("データファイルの場所が存在しないフォルダに指定されているか、Unix上でロングファ"
+                              "イルネーム（あるいは日本語）") +
+               QStringLiteral(
+                   "のフォルダの下など、「ルルモ２」から利用しにくい場所に設定されていると考えられます。") +
+               kCrLf +
+               QStringLiteral("「設定について」「データファイルの場所を変える」でデータファイルの場所を変更し"
+                              "てください。") +
+               kCrLf + kCrLf +
+               QStringLiteral("以上の事に思い当たらない、あるいはどうしてもUnix等で特定の「使えない」フォルダ"
+                              "を指定したいといった方は") +
+               QStringLiteral("メールを下されば個別に対処いたします。");
+    case R::Failed:
+    case R::Locked:
+        break;
+    }
+    return writeFailed(filename, description);
+}
+
+QString writeFailed(const QString& filename, const QString& description) {
+    return QStringLiteral("エラー") + QString::number(kPathFileAccess) + kCrLf + description + kCrLf +
+           filename +
+           QStringLiteral("の書き込みができません。データファイルの場所を書き込み可能メディアに指定しているか"
+                          "確認してください。");
+}
+
+} // namespace rupa::messages

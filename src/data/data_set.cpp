@@ -1,0 +1,192 @@
+#include "data/data_set.h"
+
+#include "app/globals.h"
+#include "app/paths.h"
+#include "app/text_file.h"
+#include "data/occurrence_cache.h"
+#include "platform/message_box.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace rupa {
+
+ALLDATACLASS gSchedules;
+ALLDATACLASS gErrands;
+
+namespace {
+
+const QString kExePath = QStringLiteral("{exepath}");
+
+// Copies byte for byte; the target is replaced atomically.
+bool copyOver(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    return writeBytesAtomically(to, source.readAll());
+}
+
+} // namespace
+
+FileList defaultScheduleList() {
+    return {{QStringLiteral("Schedule.his"), QStringLiteral("Schedul2.his"), QStringLiteral("NatKyu.his")},
+            {QStringLiteral("個人"), QStringLiteral("共用"), QStringLiteral("国民の休日データ")},
+            {userFolder(), gProgramFolder, gProgramFolder}};
+}
+
+FileList defaultErrandList() {
+    return {{QStringLiteral("Personal.you"), QStringLiteral("Official.you")},
+            {QStringLiteral("個人の用件"), QStringLiteral("共用の用件")},
+            {userFolder(), gProgramFolder}};
+}
+
+ALLDATACLASS::ALLDATACLASS() : cache_(std::make_unique<OccurrenceCache>()) {}
+
+ALLDATACLASS::~ALLDATACLASS() = default;
+
+void ALLDATACLASS::SETUP(const QStringList& symbolNames, const QStringList& fileNames,
+                         const QStringList& fileLocates, const QString& dataType) {
+    colAllData.clear();
+    ContainSymbolName = symbolNames;
+    ContainFileName = fileNames;
+    ContainFileLocate = fileLocates;
+    DataType = dataType;
+    const qsizetype n = std::min({symbolNames.size(), fileNames.size(), fileLocates.size()});
+    for (qsizetype i = 0; i < n; ++i) {
+        auto file = std::make_unique<DATACLASS>();
+        file->SETUP(symbolNames[i], fileNames[i], fileLocates[i], int(i), dataType);
+        colAllData.push_back(std::move(file));
+    }
+    substituteHoliday_ = OneData{};
+    substituteHoliday_.Naiyou = QStringLiteral("振替休日");
+    substituteHoliday_.Color = 1;
+    substituteHoliday_.Icon = 23;
+    substituteHoliday_.Kakutyou = QStringLiteral("110");
+    *cache_ = OccurrenceCache{};
+}
+
+DATACLASS* ALLDATACLASS::OneClass(const QString& key) const {
+    for (const auto& file : colAllData) {
+        if (file->SymbolName == key)
+            return file.get();
+    }
+    bool isNumber = false;
+    const int position = key.trimmed().toInt(&isNumber);
+    return isNumber ? OneClass(position) : nullptr;
+}
+
+DATACLASS* ALLDATACLASS::OneClass(int position) const {
+    if (position < 1 || position > int(colAllData.size()))
+        return nullptr;
+    return colAllData[size_t(position - 1)].get();
+}
+
+int ALLDATACLASS::LoadData() {
+    int result = 0;
+    for (const auto& file : colAllData) {
+        if (file->LoadData() == 1)
+            result = 1;
+    }
+    *cache_ = OccurrenceCache{};
+    return result;
+}
+
+int ALLDATACLASS::SaveData() {
+    for (const auto& file : colAllData)
+        file->SaveData();
+    return 0;
+}
+
+int ALLDATACLASS::BackUp() {
+    int copied = 0;
+    for (const auto& file : colAllData) {
+        const QString data = resolvePath(file->filePath());
+        const QFileInfo info(data);
+        if (!info.isFile() || info.size() == 0)
+            continue;
+        const QString base =
+            userFolder() + QStringLiteral("BackUp/") + file->Filename + QStringLiteral(".ba");
+        for (int g = 8; g >= 0; --g) {
+            const QString from = resolvePath(base + QString::number(g));
+            if (QFileInfo(from).isFile())
+                copyOver(from, base + QString::number(g + 1));
+        }
+        if (copyOver(data, base + QLatin1Char('0')))
+            ++copied;
+    }
+    return copied;
+}
+
+int ALLDATACLASS::ReBuild(int generation) {
+    int restored = 0;
+    for (const auto& file : colAllData) {
+        const QString backup = resolvePath(userFolder() + QStringLiteral("BackUp/") + file->Filename +
+                                           QStringLiteral(".ba") + QString::number(generation));
+        const QFileInfo info(backup);
+        if (info.isFile() && info.size() > 0 && copyOver(backup, resolvePath(file->filePath())))
+            ++restored;
+    }
+    return restored;
+}
+
+void ALLDATACLASS::ChangeName(const QString& oldName, const QString& newName) {
+    for (auto it = colAllData.begin(); it != colAllData.end(); ++it) {
+        if ((*it)->SymbolName != oldName)
+            continue;
+        const bool taken = std::any_of(colAllData.begin(), colAllData.end(), [&](const auto& f) {
+            return f.get() != it->get() && f->SymbolName == newName;
+        });
+        if (taken || newName.isEmpty())
+            break;
+        auto moved = std::move(*it);
+        colAllData.erase(it);
+        colAllData.push_back(std::move(moved));
+        return;
+    }
+    platform::MsgBox(QStringLiteral("失敗しました。"));
+}
+
+void ALLDATACLASS::Release() {
+    colAllData.clear();
+    ContainFileName.clear();
+    ContainSymbolName.clear();
+    ContainFileLocate.clear();
+    *cache_ = OccurrenceCache{};
+}
+
+FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults) {
+    const QString path = resolvePath(withTrailingSlash(listFolder) + listFileName);
+    if (!QFileInfo(path).isFile())
+        return defaults;
+    FileList list;
+    const QStringList lines = readTextLines(path);
+    for (qsizetype i = 0; i + 2 < lines.size(); i += 3) {
+        QString folder = lines[i + 2];
+        if (folder.contains(kExePath))
+            folder = gProgramFolder + folder.mid(kExePath.size());
+        list.fileNames << lines[i];
+        list.symbolNames << lines[i + 1];
+        list.locates << withTrailingSlash(folder);
+    }
+    return list;
+}
+
+bool WriteFileList(const ALLDATACLASS& set) {
+    QStringList lines;
+    for (qsizetype i = 0; i < set.ContainFileName.size(); ++i) {
+        QString folder = set.ContainFileLocate.value(i);
+        if (folder.size() >= gProgramFolder.size() && folder.startsWith(gProgramFolder, Qt::CaseSensitive))
+            folder = kExePath + folder.mid(gProgramFolder.size());
+        lines << set.ContainFileName[i] << set.ContainSymbolName.value(i) << folder;
+    }
+    const QString name = set.DataType == QLatin1String("Yotei") ? QStringLiteral("FLocate.dat")
+                                                                : QStringLiteral("YFLocate.dat");
+    if (writeTextLines(userFolder() + name, lines))
+        return true;
+    platform::MsgBox(
+        QStringLiteral("データがセーブできませんでした。\r\nしばらくたってからやり直してください。"),
+        platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+    return false;
+}
+
+} // namespace rupa

@@ -1,0 +1,68 @@
+#pragma once
+// ALLDATACLASS: all data files of one kind (schedules or errands), loaded,
+// saved and backed up together, described by a list file.
+#include "data/data_file.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace rupa {
+
+struct FileList {
+    QStringList fileNames;
+    QStringList symbolNames;
+    QStringList locates; // each ends with "/"
+};
+
+// The built-in lists used when no list file exists.
+FileList defaultScheduleList();
+FileList defaultErrandList();
+
+struct OccurrenceCache; // the remembered previous day of GetAllYotei
+
+class ALLDATACLASS {
+public:
+    ALLDATACLASS();
+    ~ALLDATACLASS();
+    ALLDATACLASS(const ALLDATACLASS&) = delete;
+    ALLDATACLASS& operator=(const ALLDATACLASS&) = delete;
+
+    QStringList ContainFileName;
+    QStringList ContainSymbolName;
+    QStringList ContainFileLocate;
+    std::vector<std::unique_ptr<DATACLASS>> colAllData; // list order; each found by its SymbolName
+    QString DataType;
+
+    void SETUP(const QStringList& symbolNames, const QStringList& fileNames, const QStringList& fileLocates,
+               const QString& dataType);
+    // By data type name, or by 1-based position when the key is a number; nullptr when none.
+    DATACLASS* OneClass(const QString& key) const;
+    DATACLASS* OneClass(int position) const;
+    int LoadData();
+    int SaveData();
+    int BackUp();
+    int ReBuild(int generation);
+    void ChangeName(const QString& oldName, const QString& newName);
+    // Drops every file (exit and reboot).
+    void Release();
+
+    // The day's occurrences across all files with the red-day rules applied.
+    RecordCollection GetAllYotei(const QDate& date);
+    const OneData& substituteHoliday() const { return substituteHoliday_; }
+
+private:
+    OneData substituteHoliday_;
+    std::unique_ptr<OccurrenceCache> cache_;
+};
+
+// Reads a list file: three lines per data file (file name, data type name,
+// folder with "{exepath}" for the program folder); defaults when the file is missing.
+FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults);
+// Writes "FLocate.dat" or "YFLocate.dat" of the set into the user folder.
+bool WriteFileList(const ALLDATACLASS& set);
+
+extern ALLDATACLASS gSchedules; // data type "Yotei"
+extern ALLDATACLASS gErrands;   // data type "Youken"
+
+} // namespace rupa

@@ -1,0 +1,182 @@
+#include "data/youken_attr.h"
+
+#include "app/globals.h"
+#include "app/ini_file.h"
+#include "app/paths.h"
+#include "app/settings_store.h"
+#include "app/text_file.h"
+#include "app/vb.h"
+#include "platform/message_box.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <array>
+#include <cmath>
+
+namespace rupa {
+
+namespace {
+
+const QString kDateTextFormat = QStringLiteral("yyyy/MM/dd H:mm:ss");
+
+QString hex6(qint32 v) {
+    return QStringLiteral("%1").arg(quint32(v) & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString dec6(qint32 v) {
+    return QStringLiteral("%1").arg(std::clamp(v, 0, 999999), 6, 10, QLatin1Char('0'));
+}
+
+qint32 readHex6(const QString& field) {
+    bool ok = false;
+    const uint v = field.trimmed().toUInt(&ok, 16);
+    return ok ? qint32(v & 0xFFFFFFu) : 0;
+}
+
+QDateTime readDate(const QString& field) {
+    const QString t = field.trimmed();
+    for (const QString& format :
+         {kDateTextFormat, QStringLiteral("yyyy/MM/dd"), QStringLiteral("yyyy/M/d H:mm:ss")}) {
+        const QDateTime d = QDateTime::fromString(t, format);
+        if (d.isValid())
+            return d;
+    }
+    return QDateTime();
+}
+
+double random01() {
+    return QRandomGenerator::global()->generateDouble();
+}
+
+// A random colour of the given brilliance (0..255 per channel on average).
+qint32 randomColor(double brilliance) {
+    int t = roundHalfEven(3 * brilliance);
+    int c = 0;
+    if (t >= 765) {
+        c = 255;
+        t = 0;
+    } else if (t > 509) {
+        c = 170;
+        t = 255;
+    } else if (t > 254) {
+        c = 85;
+        t = 255;
+    }
+    std::array<int, 3> w{};
+    do {
+        for (int& x : w)
+            x = int(random01() * 255);
+    } while (w[0] == 0 && w[1] == 0 && w[2] == 0);
+    const int sum = w[0] + w[1] + w[2];
+    std::array<int, 3> ch{};
+    for (int i = 0; i < 3; ++i)
+        ch[i] = std::min(255, roundHalfEven(c + double(w[i]) * t / sum));
+    return ch[0] | (ch[1] << 8) | (ch[2] << 16);
+}
+
+qint32 settingColor(const QString& value) {
+    const qint32 v = qint32(Val(value));
+    return v < 0 ? (v & 0xFF) : v;
+}
+
+struct Colors {
+    qint32 fore, back;
+};
+
+Colors colorsByRule() {
+    const QString section = QStringLiteral("ExpYouken");
+    if (ReadIniValue(section, QStringLiteral("UseOriginSetting"), QStringLiteral("False")) ==
+        QLatin1String("False"))
+        return {settingColor(dataSetting(QStringLiteral("Fore"), QStringLiteral("16777215"))),
+                settingColor(dataSetting(QStringLiteral("Back"), QStringLiteral("0")))};
+    if (ReadIniValue(section, QStringLiteral("RondomColor"), QStringLiteral("False")) !=
+        QLatin1String("True"))
+        return {qint32(Val(ReadIniValue(section, QStringLiteral("ForeColor"), QStringLiteral("&H0")))),
+                qint32(Val(ReadIniValue(section, QStringLiteral("BackColor"), QStringLiteral("&hfffff"))))};
+    const double fore =
+        Val(ReadIniValue(section, QStringLiteral("RondomForeBrilliance"), QStringLiteral("192")));
+    const double back =
+        Val(ReadIniValue(section, QStringLiteral("RondomBackBrilliance"), QStringLiteral("64")));
+    const qint32 f = randomColor(fore);
+    return {f, randomColor(back)};
+}
+
+} // namespace
+
+YoukenAttr ParseKakutyou(const QString& text) {
+    YoukenAttr a;
+    a.Left = readHex6(Mid(text, 1, 6));
+    a.Top = readHex6(Mid(text, 7, 6));
+    a.ForeColor = readHex6(Mid(text, 13, 6));
+    a.BackColor = readHex6(Mid(text, 19, 6));
+    a.Posted = qint32(Val(Mid(text, 25, 6)));
+    a.AttrDate = readDate(Mid(text, 37, 20));
+    a.Hash = Mid(text, 57, 10);
+    return a;
+}
+
+QString MakeKakutyou(const YoukenAttr& a) {
+    const QString date =
+        a.AttrDate.isValid() ? a.AttrDate.toString(kDateTextFormat) : QStringLiteral("0:00:00");
+    QString hash = a.Hash.left(10);
+    hash = hash.leftJustified(10, QLatin1Char(' '));
+    return hex6(a.Left) + hex6(a.Top) + hex6(a.ForeColor) + hex6(a.BackColor) + dec6(a.Posted) +
+           dec6(a.Icon) + date.rightJustified(20, QLatin1Char(' '), true) + hash;
+}
+
+QString NewYoukenHash() {
+    QString hash;
+    for (int i = 0; i < 10; ++i)
+        hash += QChar(49 + int(random01() * 73));
+    return hash;
+}
+
+void ApplyYoukenColors(OneData& record) {
+    const Colors colors = colorsByRule();
+    YoukenAttr a;
+    a.ForeColor = colors.fore;
+    a.BackColor = colors.back;
+    a.Hash = record.Mark.isEmpty() ? NewYoukenHash() : record.Mark;
+    a.Posted = qint32(Val(Mid(record.Kakutyou, 25, 6)));
+    a.Left = readHex6(Mid(record.Kakutyou, 1, 6));
+    a.Top = readHex6(Mid(record.Kakutyou, 7, 6));
+    record.Kakutyou = MakeKakutyou(a);
+    record.Mark = a.Hash;
+}
+
+QString youkenAttrPath(const QString& errandFileName) {
+    return userFolder() + errandFileName.left(std::max<qsizetype>(0, errandFileName.size() - 3)) +
+           QStringLiteral("prp");
+}
+
+void ReadYoukenAttr(const QString& errandFileName, const RecordCollection& records) {
+    for (const RecordPtr& r : records)
+        ApplyYoukenColors(*r);
+    const QString path = resolvePath(youkenAttrPath(errandFileName));
+    if (!QFileInfo::exists(path))
+        return;
+    const TextReadResult read = readTextFile(path);
+    if (!read.ok() || read.invalidBytes)
+        platform::MsgBox(QStringLiteral("用件の属性データが壊れています。"));
+    QHash<QString, QString> lineByHash; // the last matching line wins
+    for (const QString& line : read.ok() ? splitLines(read.text) : QStringList{})
+        lineByHash.insert(Mid(line, 57, 10), line);
+    for (const RecordPtr& r : records) {
+        const auto it = lineByHash.constFind(r->Mark);
+        if (it != lineByHash.cend())
+            r->Kakutyou = *it;
+    }
+}
+
+bool WriteYoukenAttr(const QString& errandFileName, const RecordCollection& records) {
+    QStringList lines;
+    for (const RecordPtr& r : records)
+        lines << r->Kakutyou;
+    if (writeTextLines(youkenAttrPath(errandFileName), lines))
+        return true;
+    platform::MsgBox(QStringLiteral("用件の属性データが書き込めません"));
+    return false;
+}
+
+} // namespace rupa

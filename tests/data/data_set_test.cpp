@@ -1,0 +1,112 @@
+#include "data/data_set.h"
+
+#include "app/globals.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace rupa {
+namespace {
+
+const QByteArray kHeader("\"Ver2.15\"\r\n\r\n\r\n");
+
+struct SetFixture : ::testing::Test {
+    test::TestEnv env;
+    SetFixture() {
+        env.useUser(QStringLiteral("u"));
+        QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
+    }
+};
+
+TEST_F(SetFixture, ListFileReadsExepathAndFallsBackOnDefaults) {
+    const FileList defaults =
+        ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), defaultScheduleList());
+    EXPECT_EQ(defaults.fileNames, (QStringList{"Schedule.his", "Schedul2.his", "NatKyu.his"}));
+    EXPECT_EQ(defaults.symbolNames, (QStringList{"個人", "共用", "国民の休日データ"}));
+    EXPECT_EQ(defaults.locates, (QStringList{userFolder(), gProgramFolder, gProgramFolder}));
+    const FileList errands = ReadFileList(userFolder(), QStringLiteral("YFLocate.dat"), defaultErrandList());
+    EXPECT_EQ(errands.fileNames, (QStringList{"Personal.you", "Official.you"}));
+
+    env.writeFile(QStringLiteral("u/flocate.dat"),
+                  test::cp932("A.his\r\n仕事\r\n{exepath}data\\\r\nB.his\r\n家\r\n/srv/x/\r\n"));
+    const FileList read = ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), defaultScheduleList());
+    EXPECT_EQ(read.fileNames, (QStringList{"A.his", "B.his"}));
+    EXPECT_EQ(read.symbolNames, (QStringList{"仕事", "家"}));
+    EXPECT_EQ(read.locates, (QStringList{gProgramFolder + "data/", "/srv/x/"}));
+}
+
+TEST_F(SetFixture, WriteFileListUsesExepathOnlyForTheProgramFolder) {
+    ALLDATACLASS set;
+    set.SETUP({"a", "b", "c"}, {"A.his", "B.his", "C.his"},
+              {gProgramFolder, gProgramFolder + "data/", "/other/place/"}, kTypeSchedules);
+    ASSERT_TRUE(WriteFileList(set));
+    EXPECT_EQ(
+        env.readFile(QStringLiteral("u/FLocate.dat")),
+        QByteArray(
+            "A.his\r\na\r\n{exepath}\r\nB.his\r\nb\r\n{exepath}data/\r\nC.his\r\nc\r\n/other/place/\r\n"));
+    set.DataType = kTypeErrands;
+    ASSERT_TRUE(WriteFileList(set));
+    EXPECT_TRUE(QFile::exists(env.programFolder() + QStringLiteral("u/YFLocate.dat")));
+    // Read back, "{exepath}" resolves to where it came from.
+    const FileList back = ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), {});
+    EXPECT_EQ(back.locates, set.ContainFileLocate);
+}
+
+TEST_F(SetFixture, OneClassByNameOrPositionAndChangeName) {
+    ALLDATACLASS set;
+    const FileList l = defaultScheduleList();
+    set.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeSchedules);
+    EXPECT_EQ(set.OneClass(QStringLiteral("国民の休日データ"))->Filename, QStringLiteral("NatKyu.his"));
+    EXPECT_EQ(set.OneClass(1)->SymbolName, QStringLiteral("個人"));
+    EXPECT_EQ(set.OneClass(QStringLiteral("2"))->SymbolName, QStringLiteral("共用"));
+    EXPECT_EQ(set.OneClass(4), nullptr);
+    EXPECT_EQ(set.OneClass(QStringLiteral("なし")), nullptr);
+    EXPECT_EQ(set.colAllData[1]->TypeName, kTypeSchedules);
+    EXPECT_EQ(set.substituteHoliday().Naiyou, QStringLiteral("振替休日"));
+    EXPECT_EQ(set.substituteHoliday().Kakutyou, QStringLiteral("110"));
+    EXPECT_EQ(set.substituteHoliday().Icon, 23);
+
+    set.ChangeName(QStringLiteral("共用"), QStringLiteral("クラブ"));
+    EXPECT_EQ(set.colAllData.back()->SymbolName, QStringLiteral("共用"))
+        << "the caller renames the object itself";
+    EXPECT_EQ(set.colAllData.back()->Filename, QStringLiteral("Schedul2.his"));
+    EXPECT_TRUE(env.box().texts().isEmpty());
+    set.ChangeName(QStringLiteral("なし"), QStringLiteral("x"));
+    EXPECT_EQ(env.box().texts(), QStringList{QStringLiteral("失敗しました。")});
+}
+
+TEST_F(SetFixture, BackupRotationKeepsTenGenerations) {
+    ALLDATACLASS set;
+    set.SETUP({"個人", "空"}, {"Schedule.his", "Empty.his"}, {userFolder(), userFolder()}, kTypeSchedules);
+    env.writeFile(QStringLiteral("u/Empty.his"), QByteArray());
+    for (int start = 1; start <= 11; ++start) {
+        env.writeFile(QStringLiteral("u/Schedule.his"), kHeader + QByteArray::number(start));
+        EXPECT_EQ(set.BackUp(), 1);
+    }
+    for (int g = 0; g <= 9; ++g)
+        EXPECT_EQ(env.readFile(QStringLiteral("u/BackUp/Schedule.his.ba%1").arg(g)),
+                  kHeader + QByteArray::number(11 - g));
+    EXPECT_FALSE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba10")));
+    EXPECT_FALSE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Empty.his.ba0")));
+
+    env.writeFile(QStringLiteral("u/Schedule.his"), "current");
+    EXPECT_EQ(set.ReBuild(3), 1);
+    EXPECT_EQ(env.readFile(QStringLiteral("u/Schedule.his")), kHeader + "8");
+}
+
+TEST_F(SetFixture, LoadReportsAFileThatWasNotRead) {
+    ALLDATACLASS set;
+    set.SETUP({"個人", "共用"}, {"Schedule.his", "Shared.his"}, {userFolder(), userFolder()}, kTypeSchedules);
+    env.writeFile(QStringLiteral("u/Schedule.his"), kHeader);
+    EXPECT_EQ(set.LoadData(), 0);
+    QDir().mkpath(env.programFolder() + QStringLiteral("u/Gone.his")); // a folder in place of the file
+    ALLDATACLASS broken;
+    broken.SETUP({"個人", "消"}, {"Schedule.his", "Gone.his"}, {userFolder(), userFolder()}, kTypeSchedules);
+    env.box().answerNext(platform::MsgResult::No);
+    EXPECT_EQ(broken.LoadData(), 1);
+}
+
+} // namespace
+} // namespace rupa

@@ -1,0 +1,128 @@
+#include "data/youken_attr.h"
+
+#include "app/globals.h"
+#include "app/ini_file.h"
+#include "app/settings_store.h"
+#include "data/data_file.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace rupa {
+namespace {
+
+TEST(YoukenAttr, TextRoundTrip) {
+    YoukenAttr a;
+    a.Left = 0x1234;
+    a.Top = 15 * 300;
+    a.ForeColor = -1; // cut to its low 24 bits
+    a.BackColor = 0x0FFFFF;
+    a.Posted = 1;
+    a.Icon = 12;
+    a.AttrDate = QDateTime(QDate(2026, 12, 24), QTime(9, 5, 7));
+    a.Hash = QStringLiteral("abcdefghij");
+    const QString text = MakeKakutyou(a);
+    EXPECT_EQ(text, QStringLiteral("001234001194FFFFFF0FFFFF000001000012  2026/12/24 9:05:07abcdefghij"));
+    ASSERT_EQ(text.size(), kKakutyouLength);
+    const YoukenAttr b = ParseKakutyou(text);
+    EXPECT_EQ(b.Left, a.Left);
+    EXPECT_EQ(b.Top, a.Top);
+    EXPECT_EQ(b.ForeColor, 0xFFFFFF);
+    EXPECT_EQ(b.BackColor, a.BackColor);
+    EXPECT_EQ(b.Posted, 1);
+    EXPECT_EQ(b.AttrDate, a.AttrDate);
+    EXPECT_EQ(b.Hash, a.Hash);
+
+    YoukenAttr never;
+    never.Hash = QStringLiteral("1234567890");
+    EXPECT_EQ(MakeKakutyou(never).mid(36, 20), QStringLiteral("             0:00:00"));
+    const YoukenAttr junk = ParseKakutyou(QStringLiteral("zz"));
+    EXPECT_EQ(junk.Left, 0);
+    EXPECT_TRUE(junk.Hash.isEmpty());
+}
+
+TEST(YoukenAttr, HashesUseOneToY) {
+    const QString h = NewYoukenHash();
+    ASSERT_EQ(h.size(), 10);
+    for (QChar c : h)
+        EXPECT_TRUE(c.unicode() >= 49 && c.unicode() <= 121) << int(c.unicode());
+}
+
+TEST(YoukenAttr, ColoursFollowTheRule) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    OneData r;
+    YoukenAttr placed;
+    placed.Left = 1;
+    placed.Top = 2;
+    placed.Posted = 1;
+    r.Kakutyou = MakeKakutyou(placed);
+    saveDataSetting(QStringLiteral("Back"), QStringLiteral("255"));
+    ApplyYoukenColors(r);
+    YoukenAttr a = ParseKakutyou(r.Kakutyou);
+    EXPECT_EQ(a.BackColor, 255);
+    EXPECT_EQ(a.ForeColor, 0xFFFFFF);
+    EXPECT_EQ(a.Left, 1);
+    EXPECT_EQ(a.Top, 2);
+    EXPECT_EQ(a.Posted, 1);
+    EXPECT_EQ(r.Mark.size(), 10);
+    EXPECT_EQ(a.Hash, r.Mark);
+    const QString keep = r.Mark;
+    ApplyYoukenColors(r);
+    EXPECT_EQ(r.Mark, keep) << "a hash once given stays";
+
+    WriteIniValue(QStringLiteral("ExpYouken"), QStringLiteral("UseOriginSetting"), QStringLiteral("True"));
+    ApplyYoukenColors(r);
+    a = ParseKakutyou(r.Kakutyou);
+    EXPECT_EQ(a.ForeColor, 0);
+    EXPECT_EQ(a.BackColor, 0x0FFFFF);
+
+    WriteIniValue(QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"), QStringLiteral("True"));
+    WriteIniValue(QStringLiteral("ExpYouken"), QStringLiteral("RondomBackBrilliance"), QStringLiteral("255"));
+    ApplyYoukenColors(r);
+    EXPECT_EQ(ParseKakutyou(r.Kakutyou).BackColor, 0xFFFFFF) << "full brilliance is white";
+}
+
+TEST(YoukenAttr, ErrandFilesCarryAttributesInTheUserFolder) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    QDir().mkpath(env.programFolder() + QStringLiteral("shared"));
+    DATACLASS file;
+    file.SETUP(QStringLiteral("共用の用件"), QStringLiteral("Official.you"),
+               env.programFolder() + QStringLiteral("shared"), 0, kTypeErrands);
+    for (const char* text : {"牛乳を買う", "電話する"}) {
+        auto r = std::make_shared<OneData>();
+        r->Naiyou = QString::fromUtf8(text);
+        ApplyYoukenColors(*r);
+        file.addLoadedRecord(r);
+    }
+    YoukenAttr posted = ParseKakutyou(file.ColData.at(1)->Kakutyou);
+    posted.Posted = 1;
+    posted.Left = 600;
+    file.ColData.at(1)->Kakutyou = MakeKakutyou(posted);
+    ASSERT_EQ(file.SaveData(), 0);
+    EXPECT_EQ(youkenAttrPath(QStringLiteral("Official.you")),
+              env.programFolder() + QStringLiteral("u/Official.prp"));
+    EXPECT_EQ(env.readFile(QStringLiteral("u/Official.prp")).count("\r\n"), 2);
+
+    DATACLASS again;
+    again.SETUP(file.SymbolName, file.Filename, file.FileLocate, 0, kTypeErrands);
+    ASSERT_EQ(again.LoadData(), 0);
+    ASSERT_EQ(again.ColData.count(), 2);
+    EXPECT_EQ(again.ColData.at(0)->Naiyou, QStringLiteral("牛乳を買う"));
+    EXPECT_EQ(ParseKakutyou(again.ColData.at(1)->Kakutyou).Posted, 1);
+    EXPECT_EQ(ParseKakutyou(again.ColData.at(1)->Kakutyou).Left, 600);
+
+    // Another user has no attribute file yet: the errands keep their hashes and get colours.
+    env.useUser(QStringLiteral("other"));
+    DATACLASS theirs;
+    theirs.SETUP(file.SymbolName, file.Filename, file.FileLocate, 0, kTypeErrands);
+    ASSERT_EQ(theirs.LoadData(), 0);
+    EXPECT_EQ(theirs.ColData.at(1)->Mark, file.ColData.at(1)->Mark);
+    EXPECT_FALSE(QFile::exists(env.programFolder() + QStringLiteral("other/Official.prp")));
+}
+
+} // namespace
+} // namespace rupa
