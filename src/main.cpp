@@ -1,4 +1,5 @@
 // Rupa: starts the hidden tray form, whose load runs the whole start-up.
+#include "app/program_end.h"
 #include "platform/clock.h"
 #include "platform/qt_screen.h"
 #include "platform/widgets_message_box.h"
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
         return runScreenshots(options);
 
     rupa::platform::setMessageBox(std::make_shared<rupa::platform::WidgetsMessageBox>());
+    // A data file of another version, or the user's choice after a failed
+    // restore, ends the program at once, without the farewell.
+    rupa::setProgramEndHandler([] { QCoreApplication::exit(0); });
     rupa::frmTaskTray tray;
     if (!tray.load(QCoreApplication::applicationDirPath(), options.commandLine))
         return 0;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace rupa {
 
@@ -39,14 +40,7 @@ int backupChoice() {
         GetSetting(kUtilityAppKey, kUtilitySection, QStringLiteral("UseBackUp"), QStringLiteral("0")));
 }
 
-// Texts joined with CR LF only once something was collected, so leading empty lines vanish.
-void appendLine(QString& text, const QString& line) {
-    if (!text.isEmpty())
-        text += kCrLf;
-    text += line;
-}
-
-bool parseInt32(const QString& line, qint32* out) {
+bool parseInt32(QStringView line, qint32* out) {
     bool ok = false;
     const qlonglong v = line.trimmed().toLongLong(&ok);
     if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
@@ -54,6 +48,37 @@ bool parseInt32(const QString& line, qint32* out) {
     *out = qint32(v);
     return true;
 }
+
+// The lines of a text that end with CR LF (a lone CR or LF stays inside its
+// line, so every byte reads back as it was written). A final CR LF ends the
+// last line and starts no new one.
+class CrLfLines {
+public:
+    explicit CrLfLines(QStringView text) : text_(text) {}
+    bool atEnd() const { return pos_ >= text_.size(); }
+    bool next(QStringView* line) {
+        if (atEnd())
+            return false;
+        const char16_t* begin = text_.utf16();
+        const char16_t* stop = begin + text_.size();
+        const char16_t* p = begin + pos_;
+        while ((p = std::find(p, stop, u'\r')) != stop && (p + 1 == stop || p[1] != u'\n'))
+            ++p;
+        const qsizetype end = p == stop ? -1 : p - begin;
+        if (end < 0) {
+            *line = text_.mid(pos_);
+            pos_ = text_.size();
+        } else {
+            *line = text_.mid(pos_, end - pos_);
+            pos_ = end + 2;
+        }
+        return true;
+    }
+
+private:
+    QStringView text_;
+    qsizetype pos_ = 0;
+};
 
 // "Ver2.10" from a first line such as "\"Ver2.10\""; empty when the line names no version.
 QString versionNamed(const QString& firstLine) {
@@ -68,10 +93,20 @@ QString versionNamed(const QString& firstLine) {
 
 // One record in the file's layout, each field a line, Naiyou and Memo closed by their markers.
 void appendRecordText(QString& text, const OneData& r) {
-    text += r.Syubetu + kCrLf + r.SetDate + kCrLf + r.Naiyou + kCrLf + kEndNaiyou + kCrLf + r.Memo + kCrLf +
-            kEndMemo + kCrLf + QString::number(r.Kikan) + kCrLf + QString::number(r.Color) + kCrLf +
-            QString::number(r.Icon) + kCrLf + r.Mark + kCrLf + r.Kakutyou + kCrLf + r.Time + kCrLf +
-            r.Command + kCrLf;
+    const auto line = [&text](const QString& field) { text.append(field).append(kCrLf); };
+    line(r.Syubetu);
+    line(r.SetDate);
+    line(r.Naiyou);
+    line(kEndNaiyou);
+    line(r.Memo);
+    line(kEndMemo);
+    line(QString::number(r.Kikan));
+    line(QString::number(r.Color));
+    line(QString::number(r.Icon));
+    line(r.Mark);
+    line(r.Kakutyou);
+    line(r.Time);
+    line(r.Command);
 }
 
 } // namespace
@@ -154,32 +189,35 @@ QString DATACLASS::composeText() const {
     return text;
 }
 
-DATACLASS::ParseOutcome DATACLASS::parseRecords(const QStringList& lines) {
-    qsizetype i = 3;
-    const qsizetype n = lines.size();
+DATACLASS::ParseOutcome DATACLASS::parseRecords(QStringView text) {
+    CrLfLines lines(text);
+    QStringView line;
+    for (int header = 0; header < 3; ++header)
+        lines.next(&line);
     auto next = [&](QString* out) {
-        if (i >= n)
+        if (!lines.next(&line))
             return false;
-        *out = lines[i++];
+        *out = line.toString();
         return true;
     };
     auto block = [&](const QString& endMarker, QString* out) {
         out->clear();
-        for (QString line; next(&line);) {
+        while (lines.next(&line)) {
             if (line == endMarker)
                 return true;
-            appendLine(*out, line);
+            if (!out->isEmpty())
+                out->append(kCrLf);
+            out->append(line);
         }
         return false;
     };
-    while (i < n) {
+    auto number = [&](qint32* out) { return lines.next(&line) && parseInt32(line, out); };
+    while (!lines.atEnd()) {
         auto r = std::make_shared<OneData>();
-        QString kikan, color, icon;
         const bool whole = next(&r->Syubetu) && next(&r->SetDate) && block(kEndNaiyou, &r->Naiyou) &&
-                           block(kEndMemo, &r->Memo) && next(&kikan) && next(&color) && next(&icon) &&
-                           next(&r->Mark) && next(&r->Kakutyou) && next(&r->Time) && next(&r->Command) &&
-                           parseInt32(kikan, &r->Kikan) && parseInt32(color, &r->Color) &&
-                           parseInt32(icon, &r->Icon);
+                           block(kEndMemo, &r->Memo) && number(&r->Kikan) && number(&r->Color) &&
+                           number(&r->Icon) && next(&r->Mark) && next(&r->Kakutyou) && next(&r->Time) &&
+                           next(&r->Command);
         if (!whole || (!isErrandFile() && r->SetDate.isEmpty()))
             return ParseOutcome::Broken;
         addLoadedRecord(std::move(r));
@@ -337,16 +375,17 @@ int DATACLASS::LoadData() {
         return 1;
     }
     ColData.clear();
-    const QStringList lines = read.text.split(kCrLf);
-    const QString version = versionNamed(lines.value(0));
-    if (read.text.left(9) != kDataVersionLine && !version.isEmpty()) {
+    QStringView firstLine;
+    CrLfLines(read.text).next(&firstLine);
+    const QString version = versionNamed(firstLine.toString());
+    const bool current = read.text.left(9) == kDataVersionLine;
+    if (!current && !version.isEmpty()) {
         MsgBox(version == QLatin1String("Ver2.10") ? QStringLiteral("バージョンの低いデータです｡")
                                                    : messages::newerVersion());
         EndProgram();
         return 1;
     }
-    if (read.text.left(9) != kDataVersionLine || read.invalidBytes || lines.size() < 3 ||
-        parseRecords(lines.mid(0, lines.size() - (lines.last().isEmpty() ? 1 : 0))) == ParseOutcome::Broken) {
+    if (!current || read.invalidBytes || parseRecords(read.text) == ParseOutcome::Broken) {
         ColData.clear();
         return recoverBrokenFile();
     }

@@ -57,7 +57,7 @@ public:
 
 private:
     enum class ParseOutcome { Complete, Broken };
-    ParseOutcome parseRecords(const QStringList& lines);
+    ParseOutcome parseRecords(QStringView text);
     int recoverBrokenFile();
     int handleMissingFile(bool backupLoad);
     int writeHeaderOnly();

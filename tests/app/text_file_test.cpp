@@ -3,6 +3,8 @@
 #include "support/test_env.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace rupa {
@@ -49,6 +51,40 @@ TEST(TextFile, AtomicWriteReplacesWholeFile) {
     ASSERT_TRUE(writeTextFile(path, QStringLiteral("long old content\r\n")));
     ASSERT_TRUE(writeTextFile(path, QStringLiteral("new\r\n")));
     EXPECT_EQ(env.readFile(QStringLiteral("r.txt")), QByteArray("new\r\n"));
+}
+
+} // namespace
+} // namespace rupa
+
+namespace rupa {
+namespace {
+
+// Every character the code page can hold reads back as itself, as the system
+// converter would give it.
+TEST(TextFile, DecodesEveryCharacterOfTheCodePage) {
+    QString all;
+    for (char16_t c = 0x20; c < 0xD800; ++c)
+        all += QChar(c);
+    QStringEncoder encoder("windows-31j");
+    QStringDecoder reference("windows-31j");
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const QByteArray ascii(1, char(c));
+        EXPECT_EQ(encodeCp932(QString(QChar(c))), ascii) << int(c);
+        EXPECT_EQ(decodeCp932(ascii), QString(QChar(c))) << int(c);
+    }
+    for (QChar c : all) {
+        if (c.unicode() < 0x80)
+            continue;
+        encoder.resetState();
+        const QByteArray bytes = encoder.encode(QString(c));
+        if (encoder.hasError() || bytes == QByteArray("\xFC\xFC", 2))
+            continue;
+        bool invalid = true;
+        const QString mine = decodeCp932(bytes, &invalid);
+        ASSERT_FALSE(invalid) << int(c.unicode());
+        const QString expected = reference.decode(bytes);
+        ASSERT_EQ(mine, expected) << int(c.unicode());
+    }
 }
 
 } // namespace
