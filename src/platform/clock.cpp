@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "platform/service_slot.h"
+
 namespace rupa::platform {
 
 double Clock::secondsSinceMidnight() const {
@@ -14,21 +16,10 @@ QDateTime ShiftedClock::now() const {
     return QDateTime::currentDateTime().addMSecs(offsetMs_);
 }
 
-namespace {
-std::shared_ptr<Clock>& current() {
-    static std::shared_ptr<Clock> c = std::make_shared<SystemClock>();
-    return c;
-}
-} // namespace
+using ClockSlot = ServiceSlot<Clock, SystemClock>;
 
-const Clock& clock() {
-    return *current();
-}
+const Clock& clock() { return ClockSlot::get(); }
 
-std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> clock) {
-    auto previous = current();
-    current() = clock ? std::move(clock) : std::make_shared<SystemClock>();
-    return previous;
-}
+std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> clock) { return ClockSlot::set(std::move(clock)); }
 
 } // namespace rupa::platform

@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/service_slot.h"
+
 namespace rupa::platform {
 
 MsgResult defaultAnswer(const MessageRequest& request) {
@@ -35,21 +37,14 @@ public:
     void beep() override {}
 };
 
-std::shared_ptr<MessageBoxService>& current() {
-    static std::shared_ptr<MessageBoxService> service = std::make_shared<DefaultAnswerBox>();
-    return service;
-}
-
 } // namespace
 
-MessageBoxService& messageBox() {
-    return *current();
-}
+using MessageBoxSlot = ServiceSlot<MessageBoxService, DefaultAnswerBox>;
+
+MessageBoxService& messageBox() { return MessageBoxSlot::get(); }
 
 std::shared_ptr<MessageBoxService> setMessageBox(std::shared_ptr<MessageBoxService> service) {
-    auto previous = current();
-    current() = service ? std::move(service) : std::make_shared<DefaultAnswerBox>();
-    return previous;
+    return MessageBoxSlot::set(std::move(service));
 }
 
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,

@@ -1,22 +1,13 @@
 #include "platform/screen.h"
 
+#include "platform/service_slot.h"
+
 namespace rupa::platform {
 
-namespace {
-std::shared_ptr<Screen>& current() {
-    static std::shared_ptr<Screen> s = std::make_shared<FixedScreen>();
-    return s;
-}
-} // namespace
+using ScreenSlot = ServiceSlot<Screen, FixedScreen>;
 
-Screen& screen() {
-    return *current();
-}
+Screen& screen() { return ScreenSlot::get(); }
 
-std::shared_ptr<Screen> setScreen(std::shared_ptr<Screen> screen) {
-    auto previous = current();
-    current() = screen ? std::move(screen) : std::make_shared<FixedScreen>();
-    return previous;
-}
+std::shared_ptr<Screen> setScreen(std::shared_ptr<Screen> screen) { return ScreenSlot::set(std::move(screen)); }
 
 } // namespace rupa::platform

@@ -1,5 +1,7 @@
 #include "platform/settings_backend.h"
 
+#include "platform/service_slot.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -265,21 +267,12 @@ SettingsBackend::Batch::~Batch() {
         backend_.persist();
 }
 
-namespace {
-std::shared_ptr<SettingsBackend>& current() {
-    static std::shared_ptr<SettingsBackend> b = std::make_shared<SettingsBackend>();
-    return b;
-}
-} // namespace
+using SettingsSlot = ServiceSlot<SettingsBackend, SettingsBackend>;
 
-SettingsBackend& settingsBackend() {
-    return *current();
-}
+SettingsBackend& settingsBackend() { return SettingsSlot::get(); }
 
 std::shared_ptr<SettingsBackend> setSettingsBackend(std::shared_ptr<SettingsBackend> backend) {
-    auto previous = current();
-    current() = backend ? std::move(backend) : std::make_shared<SettingsBackend>();
-    return previous;
+    return SettingsSlot::set(std::move(backend));
 }
 
 } // namespace rupa::platform
