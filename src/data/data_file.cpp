@@ -137,7 +137,7 @@ void DATACLASS::collectGroup(const QString& key, RecordCollection& into) const {
         return;
     into.add(first, key);
     for (int n = 1;; ++n) {
-        const QString k = key + QLatin1Char(':') + Str(n);
+        const QString k = groupCode(key, n);
         RecordPtr r = ColData.item(k);
         if (!r)
             return;
@@ -155,7 +155,7 @@ void DATACLASS::addLoadedRecord(RecordPtr record) {
         return;
     const QString base = BaseSetDate(record->SetDate);
     for (int n = 1;; ++n) {
-        const QString key = base + QLatin1Char(':') + Str(n);
+        const QString key = groupCode(base, n);
         if (!ColData.contains(key)) {
             record->SetDate = key;
             ColData.add(record, key);
@@ -170,7 +170,7 @@ void DATACLASS::SetData(const QString& code, const RecordCollection& records) {
         return;
     }
     if (ColData.remove(code)) {
-        for (int n = 1; ColData.remove(code + QLatin1Char(':') + Str(n)); ++n) {
+        for (int n = 1; ColData.remove(groupCode(code, n)); ++n) {
         }
     }
     for (const RecordPtr& r : records) {

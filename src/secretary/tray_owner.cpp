@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/settings_backend.h"
+#include "data/date_code.h"
 #include "secretary/list_folder.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file) {
         record->Container = &file;
         const QString code = record->SetDate;
         for (int attempt = 1; !file.ColData.add(record, record->SetDate); ++attempt)
-            record->SetDate = code + QLatin1Char(':') + Str(attempt);
+            record->SetDate = groupCode(code, attempt);
         firstCol.removeAt(0);
     }
 }

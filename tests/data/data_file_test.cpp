@@ -366,3 +366,40 @@ TEST_F(DataFileFixture, ConcurrentWritersAndKillsLeaveWholeFiles) {
 
 } // namespace
 } // namespace rupa
+
+namespace rupa {
+namespace {
+
+// The backup choice decides what an unreadable file leads to.
+TEST(DataFileBackupChoice, AskUseOrNever) {
+    struct Case {
+        const char* choice;
+        bool backupExists;
+        MsgResult answer;
+        int result;
+        const char* mode;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"0", true, MsgResult::Yes, 0, "BackUp", 1},     {"0", true, MsgResult::No, 1, "NoDataFile", 1},
+        {"1", true, MsgResult::Ok, 0, "BackUp", 0},      {"2", true, MsgResult::Ok, 1, "NoDataFile", 0},
+        {"1", false, MsgResult::Ok, 1, "BackUpLoad", 1}, // the backup cannot be used either
+    };
+    for (const Case& c : cases) {
+        DataFileEnv f;
+        SaveSetting(kUtilityAppKey, kUtilitySection, QStringLiteral("UseBackUp"), QString::fromLatin1(c.choice));
+        if (c.backupExists)
+            f.env.writeFile(QStringLiteral("u/BackUp/Schedule.his.ba0"), kHeader);
+        f.file.FileLocate = f.env.programFolder() + QStringLiteral("missing/");
+        f.env.box().answerNext(c.answer);
+        EXPECT_EQ(f.file.LoadData(), c.result) << c.choice << c.backupExists;
+        EXPECT_EQ(f.file.NowMode, QString::fromLatin1(c.mode)) << c.choice << c.backupExists;
+        EXPECT_EQ(f.env.box().shown.size(), c.boxes) << c.choice << c.backupExists;
+        if (!c.backupExists) {
+            EXPECT_TRUE(f.env.box().texts().value(0).endsWith(QStringLiteral("個人はバックアップも使用できません。")));
+        }
+    }
+}
+
+} // namespace
+} // namespace rupa
