@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libical-dev
   clang clang-format
   xvfb xauth
-  fonts-noto-cjk fonts-liberation2
+  gstreamer1.0-plugins-good
+  fonts-noto-cjk fonts-liberation2 fonts-noto-color-emoji
 )
 
 missing=()

@@ -1,7 +1,9 @@
 // Rupa: starts the hidden tray form, whose load runs the whole start-up.
 #include "app/program_end.h"
 #include "platform/clock.h"
+#include "platform/power.h"
 #include "platform/qt_screen.h"
+#include "platform/qt_tray_icon.h"
 #include "platform/widgets_message_box.h"
 #include "secretary/demo_user.h"
 #include "secretary/screenshots.h"
@@ -68,6 +70,7 @@ int runScreenshots(const Options& options) {
     if (options.at.isValid())
         rupa::platform::setClock(std::make_shared<rupa::platform::ShiftedClock>(options.at));
     rupa::frmTaskTray tray;
+    tray.setSecretaryActive(false);
     rupa::ensureDemoUser(tray.owner().FirstCol);
     if (!tray.load(QCoreApplication::applicationDirPath(), QString(), false))
         return 1;
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
     // A data file of another version, or the user's choice after a failed
     // restore, ends the program at once, without the farewell.
     rupa::setProgramEndHandler([] { QCoreApplication::exit(0); });
+    rupa::platform::setTrayIconFactory(rupa::platform::makeDesktopTrayIcon);
+    rupa::platform::setPower(std::make_shared<rupa::platform::SysfsPower>());
     rupa::frmTaskTray tray;
     if (!tray.load(QCoreApplication::applicationDirPath(), options.commandLine))
         return 0;

@@ -6,6 +6,7 @@
 #include "cli/cli_calendar.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "cli/cli_memo.h"
 #include "platform/message_box.h"
 #include "platform/settings_backend.h"
 
@@ -51,7 +52,11 @@ const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> table{
         {QStringLiteral("records"), records},
         {QStringLiteral("version"), version},
+        {QStringLiteral("holidays"), holidays},
+        {QStringLiteral("day"), day},
         {QStringLiteral("lunar"), lunar},
+        {QStringLiteral("memo"), memo},
+        {QStringLiteral("describe"), describe},
     };
     return table;
 }

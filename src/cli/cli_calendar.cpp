@@ -2,6 +2,9 @@
 
 #include "calendar/japanese_texts.h"
 #include "calendar/rokuyo_table.h"
+#include "cli/cli_data.h"
+#include "data/data_set.h"
+#include "data/holidays.h"
 
 #include <QDate>
 #include <optional>
@@ -39,6 +42,21 @@ int lunar(Context& c) {
                << (month > 50 ? month - 50 : month) << '\t' << lunarDay << '\t' << (month > 50 ? 1 : 0)
                << '\n';
     }
+    return 0;
+}
+
+int describe(Context& c) {
+    const auto date = c.args.size() == 1 ? parseDate(c.args[0]) : std::nullopt;
+    if (!date)
+        return badArguments(c, QStringLiteral("describe YYYY-MM-DD"));
+    if (!loadDataSets(c))
+        return 1;
+    // The holiday file holds the shown year's holidays, as in the calendar.
+    if (DATACLASS* holidayFile = gSchedules.OneClass(kHolidayDataName))
+        RewriteHolidays(*holidayFile, date->year());
+    LoadRokuyoTable();
+    QString text = DescribeDay(*date, dayRecordTexts(gSchedules.GetAllYotei(*date)));
+    *c.out << text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
     return 0;
 }
 

@@ -8,5 +8,7 @@ namespace rupa::cli {
 // lunar FROM [TO]: one line per day, date, rokuyo, lunar month, lunar day and
 // 1 for a leap month, separated by tabs.
 int lunar(Context& c);
+// describe YYYY-MM-DD: what the calendar's tip says about the day, with LF line ends.
+int describe(Context& c);
 
 } // namespace rupa::cli

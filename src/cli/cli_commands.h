@@ -5,5 +5,7 @@
 namespace rupa::cli {
 
 int records(Context& c);
+int holidays(Context& c); // the holidays of a year, from the occurrences of its days
+int day(Context& c);      // the occurrences of one day
 
 } // namespace rupa::cli

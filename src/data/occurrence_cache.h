@@ -30,8 +30,8 @@ struct OccurrenceDay {
     // Neither this day nor the one before is red, and no holiday of the day
     // before reaches into this one: nothing of earlier days carries past it.
     bool breaksChain = false;
-    int span = 0;  // days since the last day that broke the chain
-    int owed = 0;  // substitute holidays still owed after this day
+    int span = 0;                   // days since the last day that broke the chain
+    int owed = 0;                   // substitute holidays still owed after this day
     std::vector<MovedRecord> moved; // schedules waiting for a day that is not red, latest first
 };
 

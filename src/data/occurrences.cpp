@@ -17,8 +17,13 @@ std::array<QString, 7> codesOfDate(const QDate& date) {
     const int d = date.day();
     const int w = weekday0(date);
     const int k = weekOfMonth(d);
-    return {codeYearly(m, d),         codeYearlyWeekday(m, k, w),     codeMonthlyWeekday(k, w), codeMonthly(d),
-            codeBiweekly(w, isAWeek(date)), codeWeekly(w), codeOnce(date.year(), m, d)};
+    return {codeYearly(m, d),
+            codeYearlyWeekday(m, k, w),
+            codeMonthlyWeekday(k, w),
+            codeMonthly(d),
+            codeBiweekly(w, isAWeek(date)),
+            codeWeekly(w),
+            codeOnce(date.year(), m, d)};
 }
 
 bool kakutyouFlag(const OneData& record, int position) {
@@ -66,6 +71,26 @@ struct RedDayRules {
     bool furikae = true;
 };
 
+// The group stored under code, code + ": 1", code + ": 2" … up to the first
+// missing number, as DATACLASS::collectGroup reads it, without building a
+// keyed collection (the calendar asks for many days in a row).
+void appendGroup(const RecordCollection& records, const QString& code, std::vector<RecordPtr>& into) {
+    RecordPtr r = records.item(code);
+    if (!r)
+        return;
+    into.push_back(std::move(r));
+    QString key = code + QStringLiteral(": ");
+    const qsizetype stem = key.size();
+    for (int n = 1;; ++n) {
+        key.truncate(stem);
+        key += QString::number(n);
+        r = records.item(key);
+        if (!r)
+            return;
+        into.push_back(std::move(r));
+    }
+}
+
 // A day's records and colour, before the days around it are considered.
 OccurrenceDay gatherDay(const ALLDATACLASS& set, const QDate& date, const RedDayRules& rules) {
     OccurrenceDay day;
@@ -73,14 +98,11 @@ OccurrenceDay gatherDay(const ALLDATACLASS& set, const QDate& date, const RedDay
     day.weekColor = rules.weekColors[size_t(weekday0(date))];
     const std::array<QString, 7> codes = codesOfDate(date);
     for (const auto& file : set.colAllData) {
-        RecordCollection found;
         for (const QString& code : codes)
-            file->collectGroup(code, found);
-        for (const RecordPtr& r : found)
-            day.own.push_back(r);
+            appendGroup(file->ColData, code, day.own);
     }
-    day.redSelf = day.weekColor == 1 ||
-                  std::any_of(day.own.begin(), day.own.end(), [](const RecordPtr& r) { return isRedRecord(*r); });
+    day.redSelf = day.weekColor == 1 || std::any_of(day.own.begin(), day.own.end(),
+                                                    [](const RecordPtr& r) { return isRedRecord(*r); });
     return day;
 }
 
@@ -133,8 +155,9 @@ std::pair<OccurrenceDay, OccurrenceDay> freshDays(const ALLDATACLASS& set, const
     };
     size_t anchor = kLongestRedChain - 1;
     for (size_t i = 0; i + 1 < size_t(kLongestRedChain); ++i) {
-        const OccurrenceDay& e = dayBack(i);
-        const OccurrenceDay& before = dayBack(i + 1);
+        dayBack(i + 1); // gathers day i too; references are taken after the vector has grown
+        const OccurrenceDay& e = back[i];
+        const OccurrenceDay& before = back[i + 1];
         if (!e.redSelf && !before.redSelf && collisions(before, rules.furikae, true) == 0) {
             anchor = i;
             break;
@@ -172,10 +195,12 @@ RecordCollection ALLDATACLASS::GetAllYotei(const QDate& date) {
     auto files = fileRevisions(*this);
 
     OccurrenceCache& c = *cache_;
-    const bool same = c.valid && c.files == files && c.weekColors == rules.weekColors && c.furikae == rules.furikae;
+    const bool same =
+        c.valid && c.files == files && c.weekColors == rules.weekColors && c.furikae == rules.furikae;
     if (same && c.day.date == date) {
         // Asked again: the remembered days stand.
-    } else if (same && c.day.date == date.addDays(-1) && (c.day.breaksChain || c.day.span < kLongestRedChain)) {
+    } else if (same && c.day.date == date.addDays(-1) &&
+               (c.day.breaksChain || c.day.span < kLongestRedChain)) {
         OccurrenceDay day = gatherDay(*this, date, rules);
         advance(c.day, day, rules.furikae);
         c.previous = std::move(c.day);

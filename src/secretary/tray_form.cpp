@@ -1,10 +1,16 @@
 #include "secretary/tray_form.h"
 
 #include "app/settings_store.h"
+#include "calendar/calendar_design.h"
+#include "calendar/calendar_screenshots.h"
+#include "platform/clock.h"
 #include "platform/qt_screen.h"
+#include "platform/qt_video.h"
 #include "platform/settings_backend.h"
 #include "platform/single_instance.h"
 #include "secretary/intro_window.h"
+#include "secretary/serifu_window.h"
+#include "secretary/tray_menu.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -14,9 +20,14 @@ namespace rupa {
 frmTaskTray::frmTaskTray(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmTaskTray"));
     setWindowTitle(owner_.Caption);
+    wireWindows();
 }
 
-frmTaskTray::~frmTaskTray() = default;
+frmTaskTray::~frmTaskTray() {
+    unwireWindows();
+    delete serifu_;
+    delete menu_;
+}
 
 bool frmTaskTray::askUserName() {
     frmIntro intro(&owner_.FirstCol);
@@ -54,23 +65,59 @@ bool frmTaskTray::load(const QString& programFolder, const QString& commandLine,
     const bool running = owner_.startUp(programFolder, commandLine, makeStartupHooks(checkSingleInstance)) ==
                          StartupResult::Running;
     setWindowTitle(owner_.Caption);
+    if (running) {
+        startTray();
+        openCalendarAtStart();
+        startMainTimer();
+    }
     return running;
+}
+
+void frmTaskTray::openCalendarAtStart() {
+    platform::setVideo(std::make_shared<platform::QtVideoService>());
+    LoadWeekDesignMode();
+    if (dataSetting(QStringLiteral("CalView"), QStringLiteral("1")) != QLatin1String("0") ||
+        dataSetting(QStringLiteral("CalLeft")).isEmpty()) {
+        owner_.CalShownAt = static_cast<int>(platform::clock().secondsSinceMidnight());
+        OpenCalendar();
+    }
 }
 
 bool frmTaskTray::Reboot() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible())
+        // The desktop's tray icon window is the icon, not one of our windows.
+        if (w != this && w->isVisible() && w->objectName() != QLatin1String("TrayIconWindow"))
             w->close();
     }
     const bool running = owner_.reboot(programFolder_, makeStartupHooks(true)) == StartupResult::Running;
     setWindowTitle(owner_.Caption);
+    if (running) {
+        startTray();
+        openCalendarAtStart();
+        startMainTimer();
+    }
     return running;
 }
 
 bool frmTaskTray::requestClose(CloseReason reason) {
     ExitHooks hooks;
-    if (!owner_.queryUnload(reason, hooks))
+    bool cancelled = false;
+    hooks.stopTimers = [this] {
+        Timer1[0].stop();
+        Timer1[1].stop();
+    };
+    hooks.unloadStickyNotes = links_.unloadStickyNotes;
+    hooks.sayFarewell = [this, &cancelled] {
+        cancelled = !sayFarewell();
+        return !cancelled;
+    };
+    hooks.removeTrayIcon = [this] { owner_.RemoveTrayIcon(); };
+    if (!owner_.queryUnload(reason, hooks)) {
+        // The farewell was cancelled: the program goes on.
+        if (cancelled && secretaryActive_ && Timer1[0].interval() == kNominalMainIntervalMs)
+            Timer1[0].start();
         return false;
+    }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this)
             w->close();

@@ -1,9 +1,14 @@
 #pragma once
 // frmTaskTray: the hidden first window. Loading it starts the program;
 // closing it runs the exit sequence.
+#include "platform/tray_icon.h"
+#include "secretary/secretary_links.h"
 #include "secretary/tray_owner.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 namespace rupa {
@@ -11,6 +16,9 @@ namespace rupa {
 namespace platform {
 class SingleInstance;
 }
+class frmExp;
+class frmSerifu;
+class TrayMenu;
 
 class frmTaskTray : public QWidget {
     Q_OBJECT
@@ -27,11 +35,54 @@ public:
 
     TrayOwner& owner() { return owner_; }
 
+    // The secretary: tray icon, main timer, speech balloon, pop-up menu.
+    // Doors to the calendar, the memo and later windows (filled by them).
+    SecretaryLinks& links() { return links_; }
+    // Off (before load) for the screenshot run: no tray icon, no timers, no greeting.
+    void setSecretaryActive(bool active) { secretaryActive_ = active; }
+    void SETSERIFU(int Index, const QString& text);
+    frmSerifu& serifu(); // made on first use, kept until the end
+    void Timer1_Timer(int index);
+    // A mouse event of the tray icon.
+    void Form_MouseMove(platform::TrayMouse event);
+    void BringToFront(QWidget* form);
+    void ApplyHisyoFace(int refreshMemo);
+    void SwitchXmasFace();
+    TrayMenu& menu();
+    // Opens mnuD at a screen point (also from the memo's right button).
+    void popupMenu(QPoint at);
+    // The farewell of the exit sequence; false when the user cancelled it.
+    bool sayFarewell();
+
+    std::array<QTimer, 2> Timer1; // 0: the main timer, 1: idle tracking
+    bool MenuOpen = false;
+
 private:
+    // Start-up step 29: the tray icon and its events, the saving look, the memo's doors.
+    void startTray();
+    // Steps 31-32: the add-on menu, then the main timer with one tick at once.
+    void startMainTimer();
+    void showMemo();
+    void showMainWindow();
+    void menuChosen(QAction* action);
+    void freshStartCalendar();
+    void restoreTrayFace();
+    // Fills the doors to the calendar and the memo, and theirs to the secretary.
+    void wireWindows();
+    void unwireWindows();
+
     StartupHooks makeStartupHooks(bool checkSingleInstance);
     bool askUserName();
+    // Reads the week-design mode and opens the calendar unless the user keeps it closed.
+    void openCalendarAtStart();
 
     TrayOwner owner_;
+    MainTimer mainTimer_{owner_};
+    SecretaryLinks links_;
+    bool secretaryActive_ = true;
+    frmSerifu* serifu_ = nullptr;
+    TrayMenu* menu_ = nullptr;
+    QPointer<frmExp> memo_;
     QString programFolder_;
     std::unique_ptr<platform::SingleInstance> instance_;
 };

@@ -6,10 +6,11 @@
 #include "app/program_end.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
+#include "calendar/rokuyo_table.h"
+#include "data/date_code.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/settings_backend.h"
-#include "data/date_code.h"
 #include "secretary/list_folder.h"
 
 #include <QDir>
@@ -94,6 +95,73 @@ bool farewellWanted(CloseReason reason, const QString& useCheck) {
     return true;
 }
 
+TrayAction trayActionFor(platform::TrayMouse event, int flgDblClick) {
+    using platform::TrayMouse;
+    const bool singleClick = flgDblClick == 0;
+    switch (event) {
+    case TrayMouse::Moved:
+        return singleClick ? TrayAction::ShowMemo : TrayAction::None;
+    case TrayMouse::LeftUp:
+        return singleClick ? TrayAction::ShowMainWindow : TrayAction::ShowMemoInFront;
+    case TrayMouse::LeftDoubleClick:
+        return singleClick ? TrayAction::None : TrayAction::ShowMainWindow;
+    case TrayMouse::RightUp:
+        return TrayAction::PopupMenu;
+    }
+    return TrayAction::None;
+}
+
+void unpostAllErrands(ALLDATACLASS& errands) {
+    for (const auto& file : errands.colAllData) {
+        for (const RecordPtr& r : file->ColData) {
+            if (r->Kakutyou.size() >= 30)
+                r->Kakutyou.replace(24, 6, QStringLiteral("000000"));
+        }
+    }
+}
+
+void TrayOwner::AddTrayIcon() {
+    if (TrayIconShown)
+        return;
+    const IconData data = readIconData();
+    if (data.icon.isEmpty() || data.advancedIcon == 1)
+        Faces.trayFormIcon = Faces.imgUsingFace[kFaceTray];
+    if (!Tray)
+        Tray = platform::makeTrayIcon();
+    // The memo's first rebuild puts the tip of the day in place.
+    TrayTip = QStringLiteral("ピコラミナ");
+    Tray->add(Faces.trayFormIcon, TrayTip);
+    TrayIconShown = true;
+    LoadRokuyoTable();
+}
+
+void TrayOwner::UpdateTrayIcon(const QString& text) {
+    if (!TrayIconShown || !Tray)
+        return;
+    if (gSaving != 0)
+        Tray->modify(savingPicture(), QStringLiteral("セーブ中"));
+    else
+        Tray->modify(Faces.trayFormIcon, text);
+}
+
+void TrayOwner::RemoveTrayIcon() {
+    if (!TrayIconShown)
+        return;
+    if (Tray)
+        Tray->remove();
+    TrayIconShown = false;
+}
+
+void TrayOwner::ChangeMES(const QString& text) {
+    TrayTip = text.left(40);
+    UpdateTrayIcon(TrayTip);
+}
+
+void TrayOwner::showTrayFace(const QString& picture, const QString& text) {
+    Faces.trayFormIcon = picture;
+    UpdateTrayIcon(text);
+}
+
 bool TrayOwner::takeUser(const StartupHooks& hooks) {
     gUserName = dataSetting(QStringLiteral("UserName"));
     if (gUserName.isEmpty()) {
@@ -127,6 +195,7 @@ StartupResult TrayOwner::startUp(const QString& programFolder, const QString& co
     migrateOldSettings();
     saveDataSetting(QStringLiteral("Path"), gProgramFolder);
     Caption = dataSetting(QStringLiteral("Name"), QStringLiteral("ピコラミナ"));
+    useBuiltInFaces(Faces);
     SaveSetting(kAppKey, kSectionOldData, QStringLiteral("Path"), dataSetting(QStringLiteral("Path")));
     if (gEnding || !takeUser(hooks))
         return StartupResult::Ended;
@@ -146,6 +215,11 @@ StartupResult TrayOwner::startUp(const QString& programFolder, const QString& co
     loadDataSets(ListFolder, FirstCol);
     if (programEndRequested())
         return StartupResult::Ended;
+    const auto canLoad =
+        hooks.canLoadPicture
+            ? hooks.canLoadPicture
+            : std::function<bool(const QString&)>([](const QString& file) { return fileExists(file); });
+    loadProductFaces(Faces, readIconData(), platform::clock().today(), canLoad);
     gErrands.LoadData();
     if (hooks.afterUserReady)
         hooks.afterUserReady();

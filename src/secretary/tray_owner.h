@@ -5,9 +5,13 @@
 #include "app/colors.h"
 #include "data/data_set.h"
 #include "data/one_data.h"
+#include "platform/tray_icon.h"
+#include "secretary/faces.h"
+#include "secretary/main_timer.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace rupa {
 
@@ -24,6 +28,8 @@ struct StartupHooks {
     std::function<bool()> askUserName;
     // Data sets, tray icon, calendar and the main timer join here as they are built.
     std::function<void()> afterUserReady;
+    // Whether a face picture file can be shown (default: the file exists).
+    std::function<bool(const QString&)> canLoadPicture;
 };
 
 struct ExitHooks {
@@ -34,16 +40,31 @@ struct ExitHooks {
     std::function<void()> removeTrayIcon;
 };
 
-class TrayOwner {
+// LastHour, CalShownAt, ClearTime and the minute counters live in MainTimerCounters.
+class TrayOwner : public MainTimerCounters {
 public:
     QString Caption = QStringLiteral("ルルモ");
     RecordCollection FirstCol;
-    int LastHour = 0;
-    int CalShownAt = 0;
-    int ClearTime = 45;
-    int MinuteCounter = 0;
     QString ListFolder;
     bool RemoteLayout = false;
+
+    // The faces in use and the tray form's own icon.
+    FaceStore Faces;
+    // The notification-area icon (made on first use) and the tip it shows
+    // when no save is running.
+    std::unique_ptr<platform::TrayIcon> Tray;
+    bool TrayIconShown = false;
+    QString TrayTip;
+
+    // Shows the icon with the tray face; its first tip is always the product's name.
+    void AddTrayIcon();
+    // Shows the tray form's icon and text, or the saving look while a file is written.
+    void UpdateTrayIcon(const QString& text);
+    void RemoveTrayIcon();
+    // The tray tip: the first 40 characters of text.
+    void ChangeMES(const QString& text);
+    // The tray form's icon becomes a face picture and the tip a text.
+    void showTrayFace(const QString& picture, const QString& text);
 
     // programFolder: the folder of the executable. commandLine: the whole command line after the program
     // name.
@@ -72,6 +93,14 @@ void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file);
 // Reads both list files of the list folder, sets up and loads both data sets,
 // files FirstCol and backs every data file up once.
 void loadDataSets(const QString& listFolder, RecordCollection& firstCol);
+
+// What a tray icon event asks for (the mouse message numbers of the tray).
+enum class TrayAction { None, ShowMemo, ShowMemoInFront, ShowMainWindow, PopupMenu };
+// flgDblClick 0: single-click mode (hovering shows the memo, a click the calendar).
+TrayAction trayActionFor(platform::TrayMouse event, int flgDblClick);
+
+// Every errand goes back into the memo: characters 25-30 of its attribute text become "000000".
+void unpostAllErrands(ALLDATACLASS& errands);
 
 // Farewell on a plain close; on shutdown only when "UseCheck" is "True".
 bool farewellWanted(CloseReason reason, const QString& useCheck);

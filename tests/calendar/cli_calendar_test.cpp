@@ -1,6 +1,10 @@
 #include "cli/cli_app.h"
 
 #include "app/globals.h"
+#include "app/text_file.h"
+#include "data/data_file.h"
+#include "data/data_set.h"
+#include "data/date_code.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +60,47 @@ TEST(CliLunar, RejectsBadDates) {
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("usage: rupa-cli lunar")));
     }
+}
+
+// The user's personal schedule file, written as the program writes it.
+void writeSchedules(test::TestEnv& env, const QList<OneData>& records) {
+    DATACLASS file;
+    file.SETUP(QStringLiteral("個人"), QStringLiteral("Schedule.his"), userFolder(), 1, kTypeSchedules);
+    for (const OneData& r : records)
+        file.addLoadedRecord(std::make_shared<OneData>(r));
+    env.writeFile(gUserName + QStringLiteral("/Schedule.his"), encodeCp932(file.composeText()));
+}
+
+TEST(CliDescribe, TellsTheDayFromTheUsersRecords) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    env.writeFile(QStringLiteral("rokuyou.dat"), "2014-09-24,9\r\n2014-10-24,59\r\n");
+    OneData meeting;
+    meeting.SetDate = codeOnce(2014, 10, 13);
+    meeting.Naiyou = QStringLiteral("会議");
+    meeting.Memo = QStringLiteral("3階");
+    OneData other = meeting;
+    other.SetDate = codeOnce(2014, 10, 14);
+    other.Naiyou = QStringLiteral("別の日");
+    writeSchedules(env, {meeting, other});
+
+    const CliRun r = runCli(env, {QStringLiteral("--user"), QStringLiteral("u"), QStringLiteral("describe"),
+                                  QStringLiteral("2014-10-13")});
+    gSchedules.Release();
+    gErrands.Release();
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("2014年10月13日月曜日\n仏滅 旧暦9月20日\nこの日は\n体育の日\nです。\n"
+                                    "御予定は\n会議\n3階\nとなっております。\n"));
+}
+
+TEST(CliDescribe, NeedsADateAndAUser) {
+    test::TestEnv env;
+    EXPECT_EQ(runCli(env, {QStringLiteral("describe"), QStringLiteral("2014-10-32")}).rc, 2);
+    EXPECT_EQ(runCli(env, {QStringLiteral("describe")}).rc, 2);
+    const CliRun noUser = runCli(env, {QStringLiteral("--user"), QStringLiteral("nobody"),
+                                       QStringLiteral("describe"), QStringLiteral("2014-10-13")});
+    EXPECT_EQ(noUser.rc, 1);
+    EXPECT_TRUE(noUser.out.isEmpty());
 }
 
 } // namespace

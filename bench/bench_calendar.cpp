@@ -1,0 +1,116 @@
+// A full redraw of the calendar window: MAKECALENDER(0) of a month over
+// 5,000 schedules in three files (about forty a day, most of them marks),
+// with the design picture loaded from disk and the window painted into an
+// image on the offscreen platform.
+#include "app/colors.h"
+#include "app/globals.h"
+#include "app/settings_store.h"
+#include "app/vb.h"
+#include "calendar/calendar_window.h"
+#include "data/data_set.h"
+#include "data/date_code.h"
+#include "data/holidays.h"
+#include "platform/clock.h"
+#include "platform/settings_backend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace rupa;
+
+struct CalendarSandbox {
+    QTemporaryDir dir;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<frmCal> cal;
+
+    CalendarSandbox() {
+        if (!QCoreApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "rupa-bench";
+            static char* argv[] = {name, nullptr};
+            app = std::make_unique<QApplication>(argc, argv);
+        }
+        platform::setSettingsBackend(
+            std::make_shared<platform::SettingsBackend>(dir.path() + QStringLiteral("/settings.reg")));
+        platform::setClock(
+            std::make_shared<platform::ManualClock>(QDateTime(QDate(2025, 5, 14), QTime(9, 0))));
+        gProgramFolder = dir.path() + QStringLiteral("/");
+        gAllDataIni = gProgramFolder + QStringLiteral("grp/alldata.ini");
+        gUserName = QStringLiteral("u");
+        QDir().mkpath(gProgramFolder + QStringLiteral("u"));
+        QDir().mkpath(gProgramFolder + QStringLiteral("grp/month"));
+        QFile::copy(QStringLiteral(RUPA_DIST_DIR "/grp/month/05.bmp"),
+                    gProgramFolder + QStringLiteral("grp/month/05.bmp"));
+        QFile::copy(QStringLiteral(RUPA_DIST_DIR "/grp/waku/01.bmp"),
+                    gProgramFolder + QStringLiteral("grp/waku/01.bmp"));
+        applyColorTables(makeColorTables({239, 239, 239}));
+        fill();
+        cal = std::make_unique<frmCal>();
+    }
+
+    static void fill() {
+        const FileList l = defaultScheduleList();
+        gSchedules.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeSchedules);
+        RewriteHolidays(*gSchedules.OneClass(kHolidayDataName), 2025);
+        const int holidays = int(gSchedules.OneClass(kHolidayDataName)->ColData.count());
+        const QDate first(2020, 1, 1);
+        static const QString marks[] = {QStringLiteral("○"), QStringLiteral("△"), QStringLiteral("☆"),
+                                        QStringLiteral("◎"), QStringLiteral("＿")};
+        for (int i = 0; i < 5000 - holidays; ++i) {
+            DATACLASS& file = *gSchedules.OneClass(i % 5 < 3 ? 1 : 2);
+            const QDate d = first.addDays((i * 37) % 4018);
+            const int w = d.dayOfWeek() % 7;
+            const int k = (d.day() + 6) / 7;
+            QString code;
+            switch (i % 20) {
+            case 0:
+            case 1:
+                code = codeYearly(d.month(), d.day());
+                break;
+            case 2:
+                code = codeMonthly(d.day());
+                break;
+            case 3:
+                code = codeMonthlyWeekday(k, w);
+                break;
+            case 4:
+                code = codeWeekly(w);
+                break;
+            default:
+                code = codeOnce(d.year(), d.month(), d.day());
+            }
+            auto r = std::make_shared<OneData>();
+            r->SetDate = code;
+            r->Naiyou = QStringLiteral("予定") + QString::number(i);
+            r->Kakutyou = i % 31 == 0 ? QStringLiteral("1000") : QStringLiteral("0000");
+            r->Mark = marks[i % 5];
+            r->Color = i % 8;
+            r->Kikan = 8;
+            file.addLoadedRecord(r);
+        }
+    }
+};
+
+void BM_CalendarFullRedraw(benchmark::State& state) {
+    static CalendarSandbox sandbox;
+    frmCal& cal = *sandbox.cal;
+    int marks = 0;
+    for (auto _ : state) {
+        cal.MAKECALENDER(0);
+        const QPixmap shot = cal.grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+        marks = 0;
+        for (size_t k = 1; k < cal.lblsch.size(); ++k)
+            marks += cal.lblsch[k].visible ? 1 : 0;
+    }
+    state.counters["marks"] = marks;
+}
+BENCHMARK(BM_CalendarFullRedraw)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,90 @@
+// The message memo's composition: today and the next 30 days over 5,000
+// records in three files, with fortunes, errands and every sentence built.
+#include "app/globals.h"
+#include "data/data_set.h"
+#include "data/date_code.h"
+#include "data/holidays.h"
+#include "memo/memo_compose.h"
+#include "platform/settings_backend.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace rupa;
+
+struct MemoData {
+    QTemporaryDir dir;
+    ALLDATACLASS schedules;
+    ALLDATACLASS errands;
+    std::vector<FortuneRow> fortunes;
+    MemoSettings settings;
+
+    MemoData() {
+        platform::setSettingsBackend(
+            std::make_shared<platform::SettingsBackend>(dir.path() + QStringLiteral("/settings.reg")));
+        gProgramFolder = dir.path() + QStringLiteral("/");
+        const FileList l = defaultScheduleList();
+        schedules.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeSchedules);
+        RewriteHolidays(*schedules.OneClass(kHolidayDataName), 2025);
+        const int holidays = int(schedules.OneClass(kHolidayDataName)->ColData.count());
+        static const QString texts[] = {QStringLiteral("定例会議（第二会議室）"),
+                                        QStringLiteral("歯医者の予約"), QStringLiteral("締め切り。"),
+                                        QStringLiteral("髙橋さんと打ち合わせ")};
+        const QDate first(2020, 1, 1);
+        for (int i = 0; i < 5000 - holidays; ++i) {
+            DATACLASS& file = *schedules.OneClass(i % 5 < 3 ? 1 : 2);
+            const QDate d = first.addDays((i * 37) % 4018); // 2020-2030
+            QString code;
+            switch (i % 20) {
+            case 0:
+            case 1:
+                code = codeYearly(d.month(), d.day());
+                break;
+            case 2:
+                code = codeMonthly(d.day());
+                break;
+            case 3:
+                code = codeMonthlyWeekday(weekOfMonth(d.day()), weekday0(d));
+                break;
+            case 4:
+                code = i % 40 < 20 ? codeWeekly(weekday0(d)) : codeBiweekly(weekday0(d), isAWeek(d));
+                break;
+            default:
+                code = codeOnce(d.year(), d.month(), d.day());
+            }
+            auto r = std::make_shared<OneData>();
+            r->SetDate = code;
+            r->Naiyou = texts[i % 4];
+            r->Memo = i % 3 ? QString() : QStringLiteral("資料を持参");
+            r->Kikan = 1 + i % 8;
+            r->Kakutyou = QStringLiteral("0000");
+            file.addLoadedRecord(r);
+        }
+        const FileList e = defaultErrandList();
+        errands.SETUP(e.symbolNames, e.fileNames, e.locates, kTypeErrands);
+        for (int i = 0; i < 20; ++i) {
+            auto r = std::make_shared<OneData>();
+            r->Naiyou = i % 5 ? QStringLiteral("買い物リストの確認")
+                              : QStringLiteral("試験まで_COUNTDOWN#2025/07/20#です");
+            errands.OneClass(1 + i % 2)->ColData.add(r);
+        }
+        for (int i = 0; i < 52; ++i)
+            fortunes.push_back(
+                {1 + i % 5, i % 6, (i * 3) % 6, QStringLiteral("穏やかな一週間になりそうです。"), 0});
+    }
+};
+
+void BM_MemoCompose(benchmark::State& state) {
+    static MemoData data;
+    const QDate today(2025, 6, 20);
+    for (auto _ : state) {
+        const MemoText m = composeMemo(today, data.settings, data.fortunes, data.schedules, data.errands,
+                                       QStringLiteral("ピコラミナ"));
+        benchmark::DoNotOptimize(m.days[30].text.size());
+    }
+}
+BENCHMARK(BM_MemoCompose)->Unit(benchmark::kMillisecond);
+
+} // namespace

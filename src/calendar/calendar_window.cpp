@@ -1,0 +1,852 @@
+#include "calendar/calendar_window.h"
+
+#include "app/colors.h"
+#include "app/date_format.h"
+#include "app/form_position.h"
+#include "app/globals.h"
+#include "app/ini_file.h"
+#include "app/paths.h"
+#include "app/settings_store.h"
+#include "app/vb.h"
+#include "calendar/calendar_design.h"
+#include "calendar/calendar_layout.h"
+#include "calendar/calendar_toolbox.h"
+#include "calendar/japanese_texts.h"
+#include "data/data_set.h"
+#include "data/holidays.h"
+#include "memo/notice_window.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/qt_video.h"
+#include "platform/screen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWindow>
+
+namespace rupa {
+
+CalendarHooks gCalendarHooks;
+
+namespace {
+
+frmCal* gOpenCalendar = nullptr;
+
+constexpr int kMoveStripTwips = 1095;
+constexpr int kCreatedWidthTwips = 9600;
+constexpr int kCreatedHeightTwips = 7200;
+
+int tppX() {
+    return platform::screen().twipsPerPixelX();
+}
+int tppY() {
+    return platform::screen().twipsPerPixelY();
+}
+
+QColor qcolor(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+// Colour indexes outside 0..7 draw in the first colour instead of reading past the table.
+QColor colorAt(const ColorTable& table, int index) {
+    return qcolor(table[static_cast<size_t>(index >= 0 && index < 8 ? index : 0)]);
+}
+
+// The design fonts as the design names them, on the fonts this desktop has.
+QFont designFont(const QString& name, double points, bool bold, bool italic = false) {
+    QString family = name;
+    if (name.contains(QStringLiteral("明朝")))
+        family = QStringLiteral("Noto Serif CJK JP");
+    else if (name.contains(QStringLiteral("Ｐゴシック")))
+        family = QStringLiteral("Noto Sans CJK JP");
+    else if (name.contains(QStringLiteral("ゴシック")))
+        family = QStringLiteral("Noto Sans Mono CJK JP"); // fixed width, as the design font
+    else if (name == QLatin1String("Arial"))
+        family = QStringLiteral("Liberation Sans");
+    else if (name == QLatin1String("Courier New"))
+        family = QStringLiteral("Liberation Mono");
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QString leadingBlank(double v) {
+    return v >= 0 ? QStringLiteral(" ") + singleText(v) : singleText(v);
+}
+
+} // namespace
+
+QStringList DayMenuCaptions(const QDate& calDate, const QDate& selStart, bool gengou) {
+    const QString n = Str((selStart.day() + 6) / 7);
+    return {
+        formatDate(calDate, gengou ? QStringLiteral("ggg e年 m月 d日の予定")
+                                   : QStringLiteral(" yyyy年 m月 d日の予定")),
+        formatDate(calDate, QStringLiteral("毎年 m月 d日の予定")),
+        formatDate(calDate, QStringLiteral("毎年 m月第")) + n +
+            formatDate(calDate, QStringLiteral(" aaaaの予定")),
+        formatDate(calDate, QStringLiteral("毎月 d日の予定")),
+        QStringLiteral("毎月第") + n + formatDate(calDate, QStringLiteral(" aaaaの予定")),
+        formatDate(calDate, QStringLiteral("隔週 aaaaの予定")),
+        formatDate(calDate, QStringLiteral("毎週 aaaaの予定")),
+    };
+}
+
+frmCal* frmCal::instance() {
+    return gOpenCalendar;
+}
+
+frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmCal"));
+    setWindowTitle(QStringLiteral("何でございましょう"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(kCreatedWidthTwips / tppX(), kCreatedHeightTwips / tppY());
+    gOpenCalendar = this;
+
+    readCredit();                                                                           // 1
+    BaseHeight = dataSettingInt(QStringLiteral("CalHeight"), 480 * tppY());                 // 2
+    WeekNo = gWeekDesignMode == 1 ? 0 : dataSettingInt(QStringLiteral("WeekMonthMode"), 0); // 3
+    if (WeekNo != 0)
+        WeekNo = WeekOfMonthToday();
+    frmToolTip = new frmExpMes(this); // 4
+    frmToolTip->SETUP(this);
+    picToolBox = new CalToolBox(this); // 5
+    picToolBox->move(width() - picToolBox->width(), -picToolBox->height());
+    const auto& scr = platform::screen();
+    if (dataSetting(QStringLiteral("CalTop")).isEmpty()) // 6
+        saveDataSetting(QStringLiteral("CalTop"),
+                        leadingBlank((scr.geometry().height() * tppY() - kCreatedHeightTwips) / 2.0));
+    gCalendarOpen = true;                                                                     // 7
+    AutoCloseMs = ValInt(dataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("0"))); // 8
+    if (AutoCloseMs > 0) {
+        Timer1.setInterval(std::max(1, AutoCloseMs / 10));
+        Timer1.start();
+    }
+    RestartAutoHide();
+    gLayoutScale = width() / 640.0;                                   // 9
+    dayFont_ = designFont(QStringLiteral("ＭＳ ゴシック"), 18, true); // 10
+    createLabels();                                                   // 12
+
+    picAvi = new QWidget(this);
+    picAvi->setObjectName(QStringLiteral("picAvi"));
+    picAvi->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picAvi->setStyleSheet(QStringLiteral("background: black"));
+    picAvi->hide();
+    Timer2.setInterval(4000);
+    timToolBox.setInterval(50);
+    timToolBoxHide.setInterval(10000);
+    timEvent.setInterval(2000);
+    connect(&Timer1, &QTimer::timeout, this, [this] { autoCloseTick(); });
+    connect(&Timer2, &QTimer::timeout, this, [this] {
+        clearHighlights();
+        Timer2.stop();
+    });
+    connect(&timToolBox, &QTimer::timeout, this, [this] { toolboxStep(); });
+    connect(&timToolBoxHide, &QTimer::timeout, this, [this] { toolboxHideCheck(); });
+    connect(&timEvent, &QTimer::timeout, this, [this] { eventTimerTick(); });
+    for (auto& [index, button] : picToolBox->imgButton) {
+        const int i = index;
+        button->onPress = [this] {
+            RestartAutoHide();
+            notePointerMovement(QCursor::pos() + QPoint(1, 0));
+        };
+        button->onHover = [this] {
+            RestartAutoHide();
+            notePointerMovement(QCursor::pos());
+        };
+        button->onAction = [this, i] { pressButton(i); };
+    }
+
+    const QDate today = platform::clock().today(); // 13, 14
+    QPointer<frmCal> self(this);
+    setMonth(today.year(), today.month());
+    if (!self)
+        return;
+    const double top = Val(dataSetting(QStringLiteral("CalTop"))); // 15
+    const double left =
+        Val(dataSetting(QStringLiteral("CalLeft"),
+                        QString::number((scr.geometry().width() * tppX() - width() * tppX()) / 2)));
+    move(static_cast<int>(left / tppX()), static_cast<int>(top / tppY()));
+    const int todayCell = WeekNo != 0 ? WeekCellOf(today, shownPeriod().weekFirstWeekDay) // 16
+                                      : CellOfDay(today.day(), FirstColumn);
+    lblDay_MouseMove(todayCell, -2);
+    if (gWeekDesignMode == 1) // 17
+        picToolBox->useWeekButtons(false);
+    else
+        picToolBox->showMode(WeekNo != 0);
+    placeToolbox();
+    show(); // 18
+    setFocus();
+}
+
+frmCal::~frmCal() {
+    if (gOpenCalendar == this)
+        gOpenCalendar = nullptr;
+}
+
+void frmCal::createLabels() {
+    const QFont arial = designFont(QStringLiteral("Arial"), 39.75, false);
+    const QFont english = designFont(QStringLiteral("Arial"), 9.75, true);
+    const QFont year = designFont(QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
+    const std::array<QFont, 3> fonts{arial, english, year};
+    for (int i = 0; i < 3; ++i) {
+        CalLabel front;
+        front.font = fonts[static_cast<size_t>(i)];
+        front.visible = true;
+        if (i == 0) {
+            front.alignment = Qt::AlignHCenter | Qt::AlignTop;
+            front.rect =
+                QRect(0, 0, static_cast<int>(60 * gLayoutScale), static_cast<int>(56 * gLayoutScale));
+        }
+        lblCal[i] = front;
+        lblCal[i + 100] = front;
+    }
+    for (CalLabel& l : lblDay) {
+        l.alignment = Qt::AlignRight | Qt::AlignTop;
+        l.tag = 0;
+    }
+    lblsch.resize(1);
+    lblschBack.resize(1);
+    lblsch[0].caption = QStringLiteral("○");
+}
+
+void frmCal::readCredit() {
+    const QString section = QStringLiteral("CopyLightsData");
+    const auto key = [&](const char* k, const char* def) {
+        return ReadIniValue(section, QString::fromLatin1(k), QString::fromUtf8(def), gAllDataIni);
+    };
+    lblCopyLight.caption = key("CopyLiteString", "K e l p o");
+    const QString fontName = key("FontName", "ＭＳ ゴシック");
+    const QString color = key("FontColor", "0000FF");
+    const double size = Val(key("FontSize", "9"));
+    const bool bold = flagValue(key("FontBold", "True"));
+    const bool italic = flagValue(key("FontItalic", "False"));
+    lblCopyLight.font = designFont(fontName, size > 0 ? size : 9, bold, italic);
+    lblCopyLight.color = qcolor(rgbFromStored(static_cast<std::int32_t>(Val(QStringLiteral("&H") + color))));
+    lblCopyLight.visible = true;
+}
+
+int frmCal::WeekOfMonthToday() const {
+    return WeekOfMonth(platform::clock().today(), dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0));
+}
+
+ShownPeriod frmCal::shownPeriod() const {
+    ShownPeriod p;
+    p.first = First;
+    p.firstColumn = FirstColumn;
+    p.weekNo = WeekNo;
+    p.weekFirstWeekDay = dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0);
+    return p;
+}
+
+void frmCal::MAKECALENDER(int kind) {
+    QPointer<frmCal> self(this);
+    Drawing = true; // 1
+    picAvi->hide();
+    videoShown_ = false;
+    PendingEvent = 0;
+    speToday[0].visible = speToday[1].visible = false;
+    bool todaySeen = false;
+    const QDate today = platform::clock().today();
+
+    const int wfwd = dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0); // 2
+    const int month = cmbMonthListIndex + 1;
+    DaysInMonth = DaysInMonthOf(lblYear, month);
+    First = QDate(lblYear, month, 1);
+    gCalDate = First;
+    FirstColumn = FirstColumnOf(First, wfwd);
+    if (WeekNo != 0) {
+        const WeekNormalisation n = NormaliseWeek(First, FirstColumn, WeekNo);
+        if (n.action == WeekNormalisation::RedrawLast) {
+            WeekNo = n.weekNo;
+            MAKECALENDER(0);
+            return;
+        }
+        if (n.action == WeekNormalisation::NextMonth) {
+            WeekNo = 1;
+            setMonth(month == 12 ? lblYear + 1 : lblYear, month == 12 ? 1 : month + 1);
+            return;
+        }
+    }
+    RestartAutoHide();                                                                                 // 4
+    UpdateHolidays(lblYear);                                                                           // 5
+    const int alignment = ValInt(dataSetting(QStringLiteral("lblDayAlignment"), QStringLiteral("1"))); // 7
+    const bool gengou = ValInt(dataSetting(QStringLiteral("Gengou"), QStringLiteral("0"))) != 0;
+    for (int i = 0; i < 3; ++i) { // 8
+        const int k =
+            ValInt(dataSetting(QStringLiteral("lblCalColor") + QString::number(i), QStringLiteral("0")));
+        lblCal[i].color = colorAt(gColorHalf, k);
+        lblCal[i + 100].color = colorAt(gColorBase, k);
+    }
+    LoadWeekColors(); // 9
+
+    lblCal[0].caption = MonthNumberText(month); // 10
+    if (gengou) {
+        lblCal[1].font =
+            designFont(QStringLiteral("ＭＳ 明朝"), lblCal[1].font.pointSizeF(), lblCal[1].font.bold());
+        lblCal[1].caption = formatDate(First, QStringLiteral("ggge")) + QStringLiteral("年");
+        lblCal[2].font = designFont(QStringLiteral("ＭＳ 明朝"), 20, lblCal[2].font.bold());
+        lblCal[2].caption = traditionalMonthName(month, dataSettingFlag(QStringLiteral("Izumo"), false)); // 3
+    } else {
+        lblCal[2].font = designFont(QStringLiteral("ＭＳ Ｐゴシック"), 11, lblCal[2].font.bold());
+        lblCal[2].caption = QString::number(lblYear).rightJustified(4, QLatin1Char('0'));
+        lblCal[1].font =
+            designFont(QStringLiteral("Arial"), lblCal[1].font.pointSizeF(), lblCal[1].font.bold());
+        lblCal[1].caption = monthNameEnglish(month).toUpper();
+    }
+    for (int i = 1; i < 3; ++i) // 1 and 2 size themselves to their text
+        lblCal[i].rect.setSize(QFontMetrics(lblCal[i].font).size(0, lblCal[i].caption) + QSize(2, 2));
+    for (int i = 0; i < 3; ++i) {
+        lblCal[i + 100].caption = lblCal[i].caption;
+        lblCal[i + 100].font = lblCal[i].font;
+        lblCal[i + 100].rect = lblCal[i].rect.translated(1, 1);
+    }
+    for (size_t k = 1; k < lblsch.size(); ++k) // 11
+        lblsch[k].visible = lblschBack[k].visible = false;
+    for (int i = 0; i <= kLastMonthCell; ++i) { // 12
+        const int w = gWeekColor[static_cast<size_t>((wfwd + i) % 7)];
+        CalLabel& front = lblDay[static_cast<size_t>(i)];
+        CalLabel& back = lblDay[static_cast<size_t>(i + kBackOffset)];
+        front.visible = back.visible = false;
+        front.color = colorAt(gColorHalf, w);
+        back.color = colorAt(gColorBase, w);
+        front.tag = w;
+    }
+    highlighted.fill(false);
+    if (kind == 0 || kind == 2) { // 13
+        const int design =
+            WeekNo == 0 ? month : WeekDesignNumber(WeekRowFirstDate(First, FirstColumn, WeekNo));
+        LoadDesign(design, false);
+        if (!self)
+            return;
+    }
+
+    const Qt::Alignment align = alignment == 0   ? Qt::AlignLeft
+                                : alignment == 2 ? Qt::AlignHCenter
+                                                 : Qt::AlignRight;
+    int markCounter = 0; // 14
+    std::optional<DayEvent> event;
+    QList<int> filled;
+    QList<std::pair<QDate, int>> days;
+    if (WeekNo == 0) {
+        for (int d = 1; d <= DaysInMonth; ++d)
+            days.append({First.addDays(d - 1), CellOfDay(d, FirstColumn)});
+    } else {
+        gCalDate = WeekRowFirstDate(First, FirstColumn, WeekNo).addDays(-1);
+        for (int f = 0; f <= 6; ++f)
+            days.append({gCalDate.addDays(f + 1), f});
+        DaysInMonth = 6;
+    }
+    for (const auto& [date, cell] : days) {
+        const RecordCollection records = gSchedules.GetAllYotei(date);
+        if (date == today) {
+            if (auto e = FindDayEvent(records))
+                event = e;
+        }
+        PaintDayRecords(records, cell, markCounter);
+        QCoreApplication::processEvents();
+        if (!self || !Drawing)
+            return; // a newer drawing has finished meanwhile
+        for (int index : {cell + kBackOffset, cell}) {
+            CalLabel& l = lblDay[static_cast<size_t>(index)];
+            l.alignment = align | Qt::AlignTop;
+            l.caption = QString::number(date.day());
+        }
+        filled << cell;
+        if (date == today) {
+            todaySeen = true;
+            for (int k = 0; k < 2; ++k) {
+                const CalLabel& l = lblDay[static_cast<size_t>(k == 1 ? cell + kBackOffset : cell)];
+                speToday[static_cast<size_t>(k)].rect = l.rect;
+                speToday[static_cast<size_t>(k)].color = l.color;
+            }
+        }
+    }
+    for (int k = 1; k <= markCounter; ++k) // 15
+        lblsch[static_cast<size_t>(k)].visible = lblschBack[static_cast<size_t>(k)].visible = true;
+    for (int cell : filled)
+        lblDay[static_cast<size_t>(cell)].visible = lblDay[static_cast<size_t>(cell + kBackOffset)].visible =
+            true;
+    if (todaySeen) // 16
+        speToday[0].visible = speToday[1].visible = true;
+    Drawing = false; // 17
+    update();
+    if (kind == 0 && event) // 18
+        r_Event(event->number, event->text);
+}
+
+void frmCal::PaintDayRecords(const RecordCollection& records, int cell, int& markCounter) {
+    const DayRecordsPaint paint = DayRecordsPaintOf(records);
+    const QRect cellRect = lblDay[static_cast<size_t>(cell)].rect;
+    for (const MarkPaint& m : paint.marks) {
+        ++markCounter;
+        if (markCounter > MarkCount) {
+            lblsch.emplace_back();
+            lblschBack.emplace_back();
+            ++MarkCount;
+        }
+        CalLabel& back = lblschBack[static_cast<size_t>(markCounter)];
+        back.caption = m.caption;
+        back.color = colorAt(gColorDark, m.color);
+        back.rect = cellRect.translated(1, m.drop + 1);
+        CalLabel& front = lblsch[static_cast<size_t>(markCounter)];
+        front.caption = m.caption;
+        front.color = colorAt(gColorHalf, m.color);
+        front.rect = cellRect.translated(0, m.drop);
+    }
+    if (paint.dayColor) {
+        const int c = *paint.dayColor;
+        lblDay[static_cast<size_t>(cell + kBackOffset)].color = colorAt(gColorBase, c);
+        lblDay[static_cast<size_t>(cell)].color = colorAt(gColorHalf, c);
+        lblDay[static_cast<size_t>(cell)].tag = c;
+    }
+}
+
+void frmCal::LoadDesign(int designNumber, bool eventDesign) {
+    const QDate rowFirst = WeekNo != 0 ? WeekRowFirstDate(First, FirstColumn, WeekNo) : First;
+    const DesignChoice choice =
+        ChooseDesign(designNumber, eventDesign, WeekNo != 0, rowFirst, platform::clock().today());
+    const QString picture = ProgramFile(choice.picture);
+    ArrangeLayout(choice.designNumber, eventDesign, ShapeCodeForWidth(BitmapWidth(picture)));
+    design_ = QPixmap(picture);
+    const QPixmap frame(ProgramFile(choice.frame));
+    if (!frame.isNull()) {
+        const auto pieces = FramePieces(size());
+        for (size_t k = 0; k < pieces.size(); ++k)
+            imgWaku[k] = frame.copy(QRect(pieces[k].source, QSize(10, 10)));
+    }
+    blackBackground_ = false;
+    persistent_ = QPixmap(size());
+    if (design_.isNull()) {
+        persistent_.fill(palette().color(QPalette::Button));
+    } else {
+        QPainter p(&persistent_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), design_);
+    }
+    {
+        QPainter p(&persistent_);
+        const auto pieces = FramePieces(size());
+        for (size_t k = 0; k < pieces.size(); ++k)
+            if (!imgWaku[k].isNull())
+                p.drawPixmap(pieces[k].target, imgWaku[k]);
+    }
+    update();
+    if (PendingEvent != 0)
+        MAKECALENDER(1);
+}
+
+void frmCal::ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode) {
+    if (eventDesign) {
+        for (int i = 0; i < 3; ++i)
+            lblCal[i].visible = false;
+        for (size_t k = 1; k < lblsch.size(); ++k)
+            lblsch[k].visible = lblschBack[k].visible = false;
+        for (CalLabel& l : lblDay)
+            l.visible = false;
+    }
+    const bool weekMode = WeekNo != 0;
+    const QString key = CalLocateKey(designNumber, eventDesign, weekMode);
+    LayoutInput in;
+    in.calLocate = ValInt(ReadIniValue(QStringLiteral("CalLocate"), key,
+                                       TwoDigits(DefaultCalLocate(designNumber)), gAllDataIni));
+    in.shape = ShapeFromCode(shapeCode);
+    in.weekMode = weekMode;
+    in.baseHeightPx = BaseHeight / tppY();
+    in.scale = gLayoutScale;
+    in.creditFontSize = Val(ReadIniValue(QStringLiteral("CopyLightsData"), QStringLiteral("FontSize"),
+                                         QStringLiteral("9"), gAllDataIni));
+    const QSize window = ShapeWindowSize(in.shape, in.baseHeightPx);
+    lblCopyLight.font.setPointSizeF(
+        std::max(1.0, CreditFontSize(in.creditFontSize, window.height(), in.shape == CalendarShape::Half)));
+    in.creditSize = QFontMetrics(lblCopyLight.font).size(0, lblCopyLight.caption) + QSize(2, 2);
+    for (size_t k = 0; k < 3; ++k)
+        in.previousHeader[k] = lblCal[static_cast<int>(k)].rect.topLeft();
+    in.previousCredit = lblCopyLight.rect.topLeft();
+    const CalendarLayout layout = ArrangeLayoutGeometry(in);
+
+    resize(layout.window);
+    HalfHeight = layout.halfHeight;
+    lblCopyLight.rect = QRect(layout.credit, in.creditSize);
+    for (int i = 0; i < 3; ++i) {
+        CalLabel& front = lblCal[i];
+        front.rect.moveTo(layout.header[static_cast<size_t>(i)]);
+        if (!eventDesign)
+            front.visible = layout.headerShown[static_cast<size_t>(i)];
+        CalLabel& back = lblCal[i + 100];
+        back.rect = front.rect.translated(1, 1);
+        back.visible = front.visible;
+        back.font = front.font;
+    }
+    for (int i = 0; i < kCellCount; ++i) {
+        lblDay[static_cast<size_t>(i)].rect = layout.cells[static_cast<size_t>(i)];
+        lblDay[static_cast<size_t>(i + kBackOffset)].rect =
+            layout.cells[static_cast<size_t>(i)].translated(1, 1);
+    }
+    lblsch[0].rect = QRect(QPoint(), layout.cell);
+    const int grip = 16;
+    imgResize = QRect(width() - grip, height() - grip, grip, grip);
+    imgMove = QRect(0, 0, width(), kMoveStripTwips / tppY());
+    placeToolbox();
+}
+
+void frmCal::placeToolbox() {
+    if (!picToolBox)
+        return;
+    const int h = picToolBox->height();
+    const int top = ToolboxDepth >= 11 ? 0 : -h * (10 - ToolboxDepth) / 10;
+    picToolBox->move(width() - picToolBox->width(), top);
+    picToolBox->raise();
+}
+
+void frmCal::toolboxStep() {
+    if (PointerOver) {
+        timToolBoxHide.start(10000);
+        if (++ToolboxDepth > 11) {
+            ToolboxDepth = 11;
+            timToolBox.stop();
+        }
+    } else if (--ToolboxDepth < 0) {
+        ToolboxDepth = 0;
+        timToolBox.stop();
+    }
+    placeToolbox();
+}
+
+void frmCal::toolboxHideCheck() {
+    if (frameGeometry().contains(QCursor::pos()))
+        return;
+    PointerOver = false;
+    timToolBox.start(50);
+    timToolBoxHide.stop();
+}
+
+void frmCal::notePointerMovement(QPoint screenPos) {
+    if (screenPos == lastPointer_)
+        return;
+    lastPointer_ = screenPos;
+    PointerOver = true;
+    if (!timToolBox.isActive())
+        timToolBox.start(50);
+}
+
+void frmCal::RestartAutoHide() {
+    if (!Timer1.isActive())
+        return;
+    Timer1.stop();
+    Timer1.setInterval(std::max(1, AutoCloseMs / 10));
+    Timer1.start();
+    IdleTicks = 0;
+    Timer2.start(4000);
+}
+
+void frmCal::autoCloseTick() {
+    if (IdleTicks >= 4) {
+        closeCalendar();
+        return;
+    }
+    ++IdleTicks;
+}
+
+void frmCal::r_Event(int event, const QString& text) {
+    const EventFile file = EventFileOf(event);
+    if (!fileExists(ProgramFile(file.path)))
+        return;
+    blackBackground_ = true;
+    frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
+    if (gCalendarHooks.speak)
+        gCalendarHooks.speak(5000 + event, text);
+    update();
+    PendingEvent = event + 1;
+    timEventTag = event;
+    timEvent.start(2000);
+}
+
+void frmCal::eventTimerTick() {
+    timEvent.stop();
+    if (PendingEvent == 0)
+        return;
+    const int e = timEventTag;
+    if (e == 0 && UseAvi()) {
+        playBirthdayVideo();
+        return;
+    }
+    LoadDesign(e, true);
+}
+
+void frmCal::playBirthdayVideo() {
+    const QString v = ProgramFile(AviName());
+    if (!fileExists(v)) {
+        platform::MsgBox(QStringLiteral("ビデオファイル\r\n") + v + QStringLiteral("\r\nがありません。"));
+        picAvi->setGeometry(0, 0, 0, 0);
+        picAvi->show();
+        return;
+    }
+    const QSize frame = VideoFrameSize(v);
+    if (!frame.isValid() || frame.isEmpty()) {
+        platform::MsgBox(QStringLiteral("ビデオファイルがありません。"));
+        return;
+    }
+    picAvi->setGeometry(QRect(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2), frame));
+    picAvi->show();
+    picAvi->raise();
+    videoShown_ = true;
+    QString reply;
+    SendMciCommand(QStringLiteral("close bdvideo"), reply);
+    SendMciCommand(QStringLiteral("open \"") + v + QStringLiteral("\" alias bdvideo"), reply);
+    SetMciWindow(QStringLiteral("bdvideo"), platform::registerVideoHost(picAvi));
+    for (QWidget* w : picAvi->findChildren<QWidget*>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SendMciCommand(QStringLiteral("play bdvideo"), reply);
+}
+
+void frmCal::closeEventPicture() {
+    picAvi->hide();
+    videoShown_ = false;
+    QString reply;
+    SendMciCommand(QStringLiteral("stop bdvideo"), reply);
+    MAKECALENDER(2);
+}
+
+void frmCal::paintCellColors(int cell, bool highlight) {
+    CalLabel& front = lblDay[static_cast<size_t>(cell)];
+    CalLabel& back = lblDay[static_cast<size_t>(cell + kBackOffset)];
+    const int t = front.tag;
+    front.color = colorAt(highlight ? gColorPale : gColorHalf, t);
+    back.color = colorAt(highlight ? gColorHalf : gColorBase, t);
+    highlighted[static_cast<size_t>(cell)] = highlight;
+}
+
+void frmCal::clearHighlights() {
+    for (int c = 0; c < kCellCount; ++c)
+        if (highlighted[static_cast<size_t>(c)])
+            paintCellColors(c, false);
+    update();
+}
+
+void frmCal::lblDay_MouseMove(int cell, int code) {
+    Timer2.start(4000);
+    if (cell < 0 || cell > kLastMonthCell)
+        return;
+    const PointingResult r = PointAt(pointing, shownPeriod(), cell, code);
+    if (r.worked) {
+        gCalDate = r.calDate;
+        for (int c = 0; c < kCellCount; ++c)
+            paintCellColors(c, r.highlighted.contains(c));
+        update();
+        if (r.showTooltip && isVisible() && dataSettingFlag(QStringLiteral("ToolTip"), true)) {
+            const DayRecordTexts texts = dayRecordTexts(gSchedules.GetAllYotei(gCalDate));
+            const QRect cellRect = lblDay[static_cast<size_t>(cell)].rect;
+            const QPoint origin = geometry().topLeft();
+            frmToolTip->ExpMES(DescribeDay(gCalDate, texts), (origin.x() + cellRect.left() + 40) * tppX(),
+                               (origin.y() + cellRect.top() + 40) * tppY(), 0, 0);
+        }
+    }
+    if (lblDay[static_cast<size_t>(cell)].rect.top() > imgMove.height())
+        notePointerMovement(QCursor::pos());
+}
+
+void frmCal::lblDay_MouseUp(int cell, int button) {
+    RestartAutoHide();
+    if (cell < 0 || cell > kLastMonthCell)
+        return;
+    const QDate date = CellDate(shownPeriod(), cell);
+    if (!pointing.selStart) {
+        pointing.selStart = date;
+        pointing.selEnd = date;
+    }
+    const QDate start = *pointing.selStart;
+    const QDate end = pointing.selEnd.value_or(start);
+    if (button == 1) {
+        if (gCalendarHooks.openEditor)
+            gCalendarHooks.openEditor(start, end, 0);
+    } else {
+        gCalDate = std::max(start, end);
+        MenuWeekday = (gCalDate.dayOfWeek() % 7 + 1 + 6) % 7;
+        const bool gengou = dataSetting(QStringLiteral("Gengou"), QStringLiteral("0")) != QLatin1String("0");
+        if (gCalendarHooks.dayMenu)
+            gCalendarHooks.dayMenu(DayMenuCaptions(gCalDate, start, gengou), QCursor::pos());
+    }
+    pointing.selStart.reset();
+    pointing.selEnd.reset();
+}
+
+void frmCal::setMonth(int year, int month) {
+    lblYear = year;
+    cmbMonthListIndex = month - 1;
+    monthChanged();
+}
+
+void frmCal::monthChanged() {
+    QPointer<frmCal> self(this);
+    MAKECALENDER(0);
+    if (!self)
+        return;
+    if (WeekNo != 0)
+        lblDay_MouseMove(0, -2);
+    else
+        lblDay_MouseMove(CellOfDay(1, FirstColumn), pointing.selStart ? 1 : -2);
+}
+
+void frmCal::previousPage() {
+    RestartAutoHide();
+    const int month = cmbMonthListIndex + 1;
+    const auto previousMonth = [&] {
+        setMonth(month == 1 ? lblYear - 1 : lblYear, month == 1 ? 12 : month - 1);
+    };
+    if (WeekNo == 0) {
+        previousMonth();
+        return;
+    }
+    QPointer<frmCal> self(this);
+    if (WeekNo == 1) {
+        WeekNo = kWeekNoLastWeek;
+        previousMonth();
+    } else {
+        --WeekNo;
+        MAKECALENDER(0);
+    }
+    if (self)
+        lblDay_MouseMove(6, -2);
+}
+
+void frmCal::nextPage() {
+    RestartAutoHide();
+    const int month = cmbMonthListIndex + 1;
+    if (WeekNo == 0) {
+        setMonth(month == 12 ? lblYear + 1 : lblYear, month == 12 ? 1 : month + 1);
+        return;
+    }
+    QPointer<frmCal> self(this);
+    ++WeekNo;
+    MAKECALENDER(0);
+    if (self)
+        lblDay_MouseMove(0, -2);
+}
+
+void frmCal::todayPage() {
+    RestartAutoHide();
+    const QDate today = platform::clock().today();
+    if (WeekNo != 0)
+        WeekNo = WeekOfMonthToday();
+    if (lblYear == today.year() && cmbMonthListIndex + 1 == today.month()) {
+        MAKECALENDER(0);
+        return;
+    }
+    setMonth(today.year(), today.month());
+}
+
+void frmCal::stepYear(int delta) {
+    RestartAutoHide();
+    lblYear += delta;
+    MAKECALENDER(0);
+}
+
+void frmCal::setWeekMode(bool week) {
+    RestartAutoHide();
+    if (gWeekDesignMode == 1 && week)
+        return;
+    picToolBox->showMode(week);
+    if (week)
+        WeekNo = cmbMonthListIndex + 1 == platform::clock().today().month() ? WeekOfMonthToday() : 1;
+    else
+        WeekNo = 0;
+    MAKECALENDER(0);
+}
+
+void frmCal::coverNumbers() {
+    CoverShown = true;
+    picToolBox->hide();
+    update();
+}
+
+void frmCal::uncoverNumbers() {
+    CoverShown = false;
+    picToolBox->show();
+    update();
+}
+
+void frmCal::pressButton(int index) {
+    QPointer<frmCal> self(this);
+    RestartAutoHide();
+    switch (index) {
+    case 0:
+        previousPage();
+        break;
+    case 1:
+        todayPage();
+        break;
+    case 2:
+        nextPage();
+        break;
+    case 3:
+        setWeekMode(false);
+        break;
+    case 4:
+        setWeekMode(true);
+        break;
+    case 6:
+        ClosedByMenu = false;
+        if (gCalendarHooks.mainMenu)
+            gCalendarHooks.mainMenu(QCursor::pos(), true);
+        if (!self || ClosedByMenu)
+            return;
+        break;
+    case 7:
+        coverNumbers();
+        break;
+    case 100:
+        closeCalendar();
+        return;
+    default:
+        return;
+    }
+    if (self)
+        notePointerMovement(QCursor::pos() + QPoint(0, 1));
+}
+
+void frmCal::resizeBy(int dy) {
+    const int maxHeight = HalfHeight ? 360 : 480;
+    const int h = std::clamp(resizeStartHeight_ + dy, 240, maxHeight);
+    const bool landscape = width() > height();
+    const int w = static_cast<int>(std::lround(h * (landscape ? 64.0 : 32.0) / 48.0));
+    resize(w, h);
+    BaseHeight = (HalfHeight ? (h - 240) * 2 + 240 : h) * tppY();
+    imgResize.moveTo(width() - imgResize.width(), height() - imgResize.height());
+    placeToolbox();
+    update();
+}
+
+void frmCal::closeCalendar() {
+    if (!gCalendarOpen && gOpenCalendar != this)
+        return;
+    const QRect g = geometry();
+    saveDataSetting(QStringLiteral("CalTop"), leadingBlank(double(g.top()) * tppY()));
+    saveDataSetting(QStringLiteral("CalLeft"), leadingBlank(double(g.left()) * tppX()));
+    saveDataSetting(QStringLiteral("CalHeight"), QString::number(BaseHeight));
+    saveDataSetting(QStringLiteral("WeekMonthMode"), QString::number(WeekNo));
+    QString reply;
+    SendMciCommand(QStringLiteral("close bdvideo"), reply);
+    gCalendarOpen = false;
+    Timer1.stop();
+    Timer2.stop();
+    timToolBox.stop();
+    timToolBoxHide.stop();
+    timEvent.stop();
+    Drawing = false; // a drawing in progress stops at its next day
+    hide();
+    frmToolTip->close();
+    if (gOpenCalendar == this)
+        gOpenCalendar = nullptr;
+    emit closed();
+    deleteLater();
+}
+
+} // namespace rupa

@@ -1,0 +1,182 @@
+#pragma once
+// frmCal: the borderless calendar of one month or one week over a seasonal
+// picture. Its labels (month header, day numbers and their shadows, marks,
+// the today frame and the credit) are light records painted over the
+// design, so a drawing touches no widget but the window itself.
+#include "calendar/day_pointing.h"
+#include "data/one_data.h"
+
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace rupa {
+
+class CalToolBox;
+class frmExpMes;
+
+// What the calendar asks of windows built elsewhere. Empty hooks do nothing.
+struct CalendarHooks {
+    // The schedule editor on a day or a run of days, with a kind index.
+    std::function<void(const QDate& start, const QDate& end, int kind)> openEditor;
+    // The day menu: the seven mnuWrite captions, at a screen point (pixels).
+    std::function<void(const QStringList& captions, QPoint at)> dayMenu;
+    // The main menu mnuAllManu at a screen point; fromToolbox hides its calendar items.
+    std::function<void(QPoint at, bool fromToolbox)> mainMenu;
+    std::function<void()> openList;                           // frmItiran
+    std::function<void(int line, const QString& text)> speak; // frmSerifu.SETSERIFU
+    std::function<void()> endProgram;                         // Ctrl+Q
+    std::function<void()> openErrandEditor;                   // Ctrl+Y
+    std::function<void()> help;                               // F1
+    std::function<void()> refreshWallpaper;                   // F5
+    std::function<void()> reloadData;                         // Shift/Ctrl/Alt+F5
+};
+extern CalendarHooks gCalendarHooks;
+
+// The seven captions of the day menu for a day (the range's last day) and
+// the first day of the range (for the week-of-month number n).
+QStringList DayMenuCaptions(const QDate& calDate, const QDate& selStart, bool gengou);
+
+// One transparent label over the picture.
+struct CalLabel {
+    QString caption;
+    QRect rect;
+    QColor color;
+    int tag = 0; // front day labels: the colour index the cell is painted with
+    bool visible = false;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    QFont font;
+};
+
+class frmCal : public QWidget {
+    Q_OBJECT
+public:
+    // Runs the creation sequence; the window shows itself at its end.
+    explicit frmCal(QWidget* parent = nullptr);
+    ~frmCal() override;
+
+    static frmCal* instance(); // the open calendar, if any
+
+    // 0 full redraw, 1 texts only, 2 design without event.
+    void MAKECALENDER(int kind);
+    int WeekOfMonthToday() const;
+    void RestartAutoHide();
+    void r_Event(int event, const QString& text);
+
+    // Part of the day work the window's mouse and keys drive.
+    void lblDay_MouseMove(int cell, int code);
+    void lblDay_MouseUp(int cell, int button);
+    void pressButton(int index);        // the action of toolbox button index
+    void setMonth(int year, int month); // lblYear and cmbMonth, then the month change
+    void previousPage();
+    void nextPage();
+    void todayPage();
+    void stepYear(int delta);
+    void setWeekMode(bool week);
+    void coverNumbers();
+    void uncoverNumbers();
+    void closeCalendar();
+    // The month of a new day, as the tray's new-day tick asks.
+    void closeEventPicture();
+
+    // Labels: lblCal(0..2, 100..102), lblDay(0..41, 100..141), lblsch(1.., 1001..).
+    std::map<int, CalLabel> lblCal;
+    std::array<CalLabel, 142> lblDay;
+    std::vector<CalLabel> lblsch;     // index k: front mark k (0 the template)
+    std::vector<CalLabel> lblschBack; // index k: back mark 1000 + k
+    std::array<CalLabel, 2> speToday; // today's frame: 0 front, 1 back
+    CalLabel lblCopyLight;
+    QRect imgResize;
+    QRect imgMove;
+
+    int lblYear = 2000;
+    int cmbMonthListIndex = 0;
+    int WeekNo = 0;
+    int FirstColumn = 1;
+    int DaysInMonth = 31;
+    int BaseHeight = 7200; // twips
+    bool HalfHeight = false;
+    int MarkCount = 0;
+    bool Drawing = false;
+    QDate First;
+    int PendingEvent = 0;
+    int ToolboxDepth = 0;
+    bool PointerOver = false;
+    bool Resizing = false;
+    int IdleTicks = 0;
+    int AutoCloseMs = 0;
+    bool CoverShown = false;
+    bool ClosedByMenu = false;
+    PointingState pointing;
+    std::array<bool, 42> highlighted{};
+
+    QTimer Timer1;         // automatic close
+    QTimer Timer2;         // end of highlight
+    QTimer timToolBox;     // slide steps
+    QTimer timToolBoxHide; // hide check
+    QTimer timEvent;       // event start
+    int timEventTag = 0;
+
+    CalToolBox* picToolBox = nullptr;
+    QWidget* picAvi = nullptr;
+    frmExpMes* frmToolTip = nullptr;
+    QPixmap persistentImage() const { return persistent_; }
+    ShownPeriod shownPeriod() const;
+    // Moves the toolbox one slide step (the 50 ms tick).
+    void toolboxStep();
+    void toolboxHideCheck();
+    // A pointer movement over the window, a button or a low day cell.
+    void notePointerMovement(QPoint screenPos);
+    // Resizing by the grip: the height the window would take for a pointer
+    // movement of dy pixels from a press at the grip's bottom edge.
+    void resizeBy(int dy);
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void createLabels();
+    void readCredit();
+    void LoadDesign(int designNumber, bool eventDesign);
+    void ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode);
+    void PaintDayRecords(const RecordCollection& records, int cell, int& markCounter);
+    void paintCellColors(int cell, bool highlight);
+    void clearHighlights();
+    void monthChanged();
+    void playBirthdayVideo();
+    void eventTimerTick();
+    void autoCloseTick();
+    void placeToolbox();
+    int cellAt(QPoint pos) const;
+    QFont dayFont_;
+    QPixmap design_;     // imgBack's picture
+    QPixmap persistent_; // the design stretched over the window with its frame
+    std::array<QPixmap, 8> imgWaku;
+    QPoint lastPointer_;
+    int resizeStartY_ = 0;
+    int resizeStartHeight_ = 0;
+    bool dragging_ = false;
+    bool videoShown_ = false;
+    bool blackBackground_ = false;
+};
+
+} // namespace rupa

@@ -1,0 +1,71 @@
+// rupa-cli holidays and day: what the calendar shows on a day, computed by the
+// same occurrence rules from the user's data sets.
+#include "cli/cli_commands.h"
+#include "cli/cli_data.h"
+#include "data/data_set.h"
+#include "data/holidays.h"
+
+namespace rupa::cli {
+
+namespace {
+
+QString oneLine(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return t;
+}
+
+// The holiday file holds the records of the year shown, as the calendar
+// has it before it lays out a month of that year.
+DATACLASS* holidaysFor(int year) {
+    DATACLASS* file = gSchedules.OneClass(kHolidayDataName);
+    if (file)
+        RewriteHolidays(*file, year);
+    return file;
+}
+
+} // namespace
+
+int holidays(Context& c) {
+    bool ok = false;
+    const int year = c.args.value(0).toInt(&ok);
+    if (c.args.size() != 1 || !ok || year < 1 || year > 9999) {
+        *c.err << "usage: rupa-cli holidays YEAR\n";
+        return 2;
+    }
+    if (!loadDataSets(c))
+        return 1;
+    const DATACLASS* file = holidaysFor(year);
+    if (!file) {
+        *c.err << "no " << kHolidayDataName << " in the schedule files\n";
+        return 1;
+    }
+    for (QDate d(year, 1, 1); d.isValid() && d.year() == year; d = d.addDays(1)) {
+        for (const RecordPtr& r : gSchedules.GetAllYotei(d)) {
+            const bool substitute = !r->Container && r->Naiyou == gSchedules.substituteHoliday().Naiyou;
+            if ((r->Container == file || substitute) && r->Compare.isEmpty())
+                *c.out << d.toString(Qt::ISODate) << '\t' << oneLine(r->Naiyou) << '\n';
+        }
+    }
+    return 0;
+}
+
+int day(Context& c) {
+    const QDate date = QDate::fromString(c.args.value(0), Qt::ISODate);
+    if (c.args.size() != 1 || !date.isValid()) {
+        *c.err << "usage: rupa-cli day YYYY-MM-DD\n";
+        return 2;
+    }
+    if (!loadDataSets(c))
+        return 1;
+    holidaysFor(date.year());
+    for (const RecordPtr& r : gSchedules.GetAllYotei(date)) {
+        const QStringList fields{oneLine(r->Naiyou), r->SetDate,
+                                 r->Container ? r->Container->SymbolName : QString(), r->Compare};
+        *c.out << fields.join(QLatin1Char('\t')) << '\n';
+    }
+    return 0;
+}
+
+} // namespace rupa::cli

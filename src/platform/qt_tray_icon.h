@@ -1,0 +1,92 @@
+#pragma once
+// The notification-area icon on a real desktop: QSystemTrayIcon where the
+// desktop has a notification area, else a small top-most secretary icon
+// window that the user can drag around the desktop.
+#include "platform/tray_icon.h"
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QSystemTrayIcon;
+
+namespace rupa::platform {
+
+// The desktop icon window: a round plate with the picture, drawn twice as
+// large so that the 16-pixel faces read from a distance.
+class TrayIconWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSide = 44;
+
+    TrayIconWindow();
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
+    std::function<void(TrayMouse)> onMouse;
+    std::function<void(QPoint)> onDragged;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void send(TrayMouse event);
+
+    QPixmap picture_;
+    QPoint pressOffset_;
+    QPoint pressGlobal_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QElapsedTimer lastMove_;
+};
+
+class DesktopTrayIcon final : public TrayIcon {
+public:
+    DesktopTrayIcon();
+    ~DesktopTrayIcon() override;
+    bool add(const QString& pictureFile, const QString& tip) override;
+    void modify(const QString& pictureFile, const QString& tip) override;
+    void remove() override;
+    bool shown() const override { return shown_; }
+    QPoint menuPoint() const override;
+    void setHome(QPoint topLeft) override;
+
+    TrayIconWindow* window() const { return window_; }
+
+private:
+    void placeAtHome();
+
+    QPointer<TrayIconWindow> window_;
+    QPoint home_{-1, -1};
+    bool shown_ = false;
+};
+
+class SystemTrayIcon final : public TrayIcon {
+public:
+    SystemTrayIcon();
+    ~SystemTrayIcon() override;
+    bool add(const QString& pictureFile, const QString& tip) override;
+    void modify(const QString& pictureFile, const QString& tip) override;
+    void remove() override;
+    bool shown() const override { return shown_; }
+    QPoint menuPoint() const override;
+
+private:
+    void watchHover();
+
+    QSystemTrayIcon* icon_ = nullptr;
+    QTimer hover_;
+    QPoint lastHover_{-1, -1};
+    bool shown_ = false;
+};
+
+// The notification area when the desktop has one, else the desktop icon window.
+std::unique_ptr<TrayIcon> makeDesktopTrayIcon();
+
+} // namespace rupa::platform

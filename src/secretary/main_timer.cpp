@@ -1,0 +1,92 @@
+#include "secretary/main_timer.h"
+
+#include "platform/clock.h"
+
+namespace rupa {
+
+namespace {
+// The idle count stops here: 51 minutes is "away", whatever ClearTime says.
+constexpr int kIdleCeiling = 51;
+// Moving the mouse after more than this many idle minutes is a return.
+constexpr int kReturnAfter = 50;
+// A tick that comes more than this late (seconds) means the machine slept.
+constexpr int kLateTick = 130;
+// The previous tick lies this far in the future only when midnight passed.
+constexpr int kMidnightSlack = 10;
+} // namespace
+
+int batteryReading(bool onMains, int percent) {
+    return onMains ? percent : 0;
+}
+
+MainTimer::MainTimer(MainTimerCounters& counters, const platform::Clock* clock)
+    : c_(counters), clock_(clock) {}
+
+int MainTimer::alignedInterval(qint64 msSinceMidnight) {
+    return static_cast<int>(60000 - ((msSinceMidnight - 10) % 60000));
+}
+
+TickPlan MainTimer::tick(int index, QPoint cursor, int battery) {
+    TickPlan plan;
+    bool cameBack = false;
+    if (cursor != c_.LastCursor) {
+        cameBack = c_.IdleMinutes > kReturnAfter;
+        c_.IdleMinutes = 0;
+    } else if (c_.IdleMinutes < kIdleCeiling) {
+        ++c_.IdleMinutes;
+    }
+    c_.LastCursor = cursor;
+    if (index != kMainTimerIndex) {
+        plan.idleOnly = true;
+        return plan;
+    }
+
+    const QDateTime now = (clock_ ? *clock_ : platform::clock()).now();
+    const int msOfDay = now.time().msecsSinceStartOfDay();
+    plan.intervalMs = alignedInterval(msOfDay);
+    const int n = msOfDay / 1000;
+
+    const int clear = c_.ClearTime;
+    if (clear > 19 && clear == c_.IdleMinutes + 5) {
+        plan.speech = 3000 + c_.IdleMinutes;
+    } else if (c_.IdleMinutes == clear) {
+        plan.speech = 3100 + c_.IdleMinutes;
+        c_.MinuteCounter = 0;
+    } else if (c_.IdleMinutes > clear) {
+        c_.MinuteCounter = 0;
+    } else if (c_.CalShownAt > n + kMidnightSlack || c_.CalShownAt < n - kLateTick || cameBack) {
+        plan.freshStart = true;
+        plan.cameBack = cameBack;
+        plan.mayRenewWallpaper = !cameBack || n < 60;
+        plan.speech = cameBack ? 3100 : 0;
+        c_.LastHour = now.time().hour();
+        c_.MinuteCounter = 0;
+    } else {
+        ordinaryMinute(now, plan);
+    }
+
+    ++c_.MinuteCounter;
+    c_.CalShownAt = n;
+
+    if (c_.LastBattery != 0 && c_.LastBattery < 100 && battery == 100)
+        plan.batteryFull = true;
+    c_.LastBattery = battery;
+    return plan;
+}
+
+void MainTimer::ordinaryMinute(const QDateTime& now, TickPlan& plan) {
+    const int hour = now.time().hour();
+    if (hour != c_.LastHour) {
+        c_.LastHour = hour;
+        plan.speech = 100 + hour;
+        plan.switchXmasFace = true;
+    } else if (c_.MinuteCounter % 60 != 0) {
+        // Past the tenth hour the count runs 541-600, so line 10 comes back every hour.
+        if (c_.MinuteCounter > 600)
+            c_.MinuteCounter = 541;
+    } else {
+        plan.speech = c_.MinuteCounter / 60;
+    }
+}
+
+} // namespace rupa

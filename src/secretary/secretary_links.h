@@ -1,0 +1,41 @@
+#pragma once
+// The tray form's doors to windows that live in other parts of the program.
+// Each is optional: the calendar, the memo and the later windows fill theirs
+// when they exist, and what is not filled is simply not done (its menu item
+// stays hidden).
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace rupa {
+
+struct SecretaryLinks {
+    // The memo frmExp: the window (nullptr while it does not exist) and its rebuild.
+    std::function<QWidget*()> memo;
+    std::function<void()> EXPDENGON;
+
+    // The calendar frmCal: the open window or nullptr; opening it; redrawing it.
+    std::function<QWidget*()> calendar;
+    std::function<QWidget*()> showCalendar;
+    std::function<void(int kind)> MAKECALENDER;
+    // A line of the secretary in the calendar's tool tip, and whether that tip still shows.
+    std::function<void(const QString& text)> calendarTip;
+    std::function<bool()> calendarTipShown;
+
+    // Windows of later parts.
+    std::function<QWidget*()> showItiran; // the list window frmItiran
+    std::function<void()> selectHisyo;    // frmSelectHisyo.SetHisyos(1)
+    std::function<void()> errandEditor;   // frmYoukenWrite on the first errand file
+    std::function<void(const QString& text)> makeErrandFromText;
+    std::function<void()> refreshEmbeddedCalendar;         // 埋め込みカレンダーを更新
+    std::function<void()> renewWallpaperDaily;             // frmToumei.UMEKOMI at a new day
+    std::function<void()> refreshFromFiles;                // the main menu's ファイルの情報に更新
+    std::function<void()> openHelp;                        // rupa.hlp at its contents
+    std::function<void()> showVersion;                     // frmVersion.SHOWVERSION
+    std::function<void()> checkAlarms;                     // the alarm check of the main timer
+    std::function<void()> unloadStickyNotes;               // the exit closes every sticky note
+    std::function<void(QWidget* raised)> raiseStickyNotes; // BringToFront of the memo
+};
+
+} // namespace rupa

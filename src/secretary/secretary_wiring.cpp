@@ -1,0 +1,93 @@
+// Connects the tray form with the calendar and the memo: the doors the
+// secretary uses (SecretaryLinks) and the ones those windows ask of her.
+#include "calendar/calendar_screenshots.h"
+#include "calendar/calendar_window.h"
+#include "data/saving_indicator.h"
+#include "memo/memo_window.h"
+#include "memo/notice_window.h"
+#include "platform/screen.h"
+#include "secretary/faces.h"
+#include "secretary/tray_form.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+namespace rupa {
+
+namespace {
+
+frmCal* openCalendar() {
+    frmCal* cal = frmCal::instance();
+    return cal && cal->isVisible() ? cal : nullptr;
+}
+
+} // namespace
+
+void frmTaskTray::wireWindows() {
+    links_.calendar = [] { return static_cast<QWidget*>(openCalendar()); };
+    links_.showCalendar = [this]() -> QWidget* {
+        frmCal* cal = OpenCalendar();
+        if (cal) {
+            cal->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceCalendar]));
+            cal->show();
+        }
+        return cal;
+    };
+    links_.MAKECALENDER = [](int kind) {
+        if (frmCal* cal = openCalendar())
+            cal->MAKECALENDER(kind);
+    };
+    links_.calendarTip = [](const QString& text) {
+        frmCal* cal = openCalendar();
+        if (!cal || !cal->frmToolTip)
+            return;
+        const platform::Screen& s = platform::screen();
+        const QRect g = cal->frameGeometry();
+        cal->frmToolTip->ExpMES(text, double(g.left() + g.width() / 4) * s.twipsPerPixelX(),
+                                double(g.top() + g.height() / 3) * s.twipsPerPixelY(), 1, 4);
+    };
+    links_.calendarTipShown = [] {
+        frmCal* cal = frmCal::instance();
+        return cal && cal->frmToolTip && cal->frmToolTip->isVisible();
+    };
+
+    links_.memo = [this]() -> QWidget* { return memo_; };
+    links_.EXPDENGON = [this] {
+        if (!memo_) {
+            memo_ = new frmExp;
+            memo_->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
+        }
+        memo_->EXPDENGON();
+    };
+
+    MemoHooks& memo = memoHooks();
+    memo.trayCaption = [this] { return owner_.Caption; };
+    memo.changeTrayTip = [this](const QString& text) { owner_.ChangeMES(text); };
+    memo.scheduleIcon = [](int icon) {
+        return icon >= 1 && icon <= kSchIconAddCount ? QPixmap(schIconAddPicture(icon - 1)) : QPixmap();
+    };
+    memo.showListOrCalendar = [this] { showMainWindow(); };
+    memo.trayMenu = [this](const QPoint& at) { popupMenu(at); };
+
+    gCalendarHooks.speak = [this](int line, const QString& text) { SETSERIFU(line, text); };
+    gCalendarHooks.endProgram = [this] {
+        if (requestClose(CloseReason::User))
+            QCoreApplication::quit();
+    };
+}
+
+void frmTaskTray::unwireWindows() {
+    MemoHooks& memo = memoHooks();
+    memo.trayCaption = nullptr;
+    memo.changeTrayTip = nullptr;
+    memo.scheduleIcon = nullptr;
+    memo.showListOrCalendar = nullptr;
+    memo.trayMenu = nullptr;
+    gCalendarHooks.speak = nullptr;
+    gCalendarHooks.endProgram = nullptr;
+    SavingIndicator::setHandlers(nullptr, nullptr);
+    delete memo_;
+}
+
+} // namespace rupa

@@ -1,0 +1,359 @@
+#include "calendar/calendar_window.h"
+
+#include "app/globals.h"
+#include "app/ini_file.h"
+#include "app/settings_store.h"
+#include "app/vb.h"
+#include "calendar/calendar_design.h"
+#include "calendar/calendar_layout.h"
+#include "calendar/calendar_toolbox.h"
+#include "data/schedule_set_fixture.h"
+#include "memo/notice_window.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace rupa {
+namespace {
+
+struct CalendarWindowTest : test::ScheduleSetFixture {
+    int savedMode = gWeekDesignMode;
+    CalendarHooks savedHooks = gCalendarHooks;
+    QPointer<frmCal> cal;
+
+    CalendarWindowTest() {
+        env.clock().set(QDateTime(QDate(2026, 12, 24), QTime(9, 0)));
+        applyColorTables(makeColorTables({239, 239, 239}));
+        gWeekDesignMode = 2;
+        gWeekDesignCount = 0;
+        saveDataSetting(QStringLiteral("CalTop"), QStringLiteral(" 1500"));
+        saveDataSetting(QStringLiteral("CalLeft"), QStringLiteral(" 1500"));
+    }
+    ~CalendarWindowTest() override {
+        if (cal)
+            delete cal.data();
+        gCalendarOpen = false;
+        gWeekDesignMode = savedMode;
+        gCalendarHooks = savedHooks;
+    }
+    frmCal& open() {
+        cal = new frmCal;
+        return *cal;
+    }
+    void picture(const QString& relative, QSize size = QSize(640, 480)) {
+        QImage img(size, QImage::Format_RGB888);
+        img.fill(Qt::darkBlue);
+        QDir().mkpath(QFileInfo(env.programFolder() + relative).path());
+        ASSERT_TRUE(img.save(env.programFolder() + relative, "BMP"));
+    }
+    static int visibleCells(const frmCal& c) {
+        int n = 0;
+        for (int i = 0; i <= kLastMonthCell; ++i)
+            n += c.lblDay[static_cast<size_t>(i)].visible ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(CalendarWindowTest, FirstOpeningIsCentredAndStoresTheTopAtOnce) {
+    DeleteSetting(kAppKey, kSectionData, QStringLiteral("CalTop"));
+    DeleteSetting(kAppKey, kSectionData, QStringLiteral("CalLeft"));
+    frmCal& c = open();
+    EXPECT_TRUE(gCalendarOpen);
+    EXPECT_EQ(dataSetting(QStringLiteral("CalTop")), QStringLiteral(" 2400")); // (800 * 15 - 7200) / 2
+    EXPECT_TRUE(dataSetting(QStringLiteral("CalLeft")).isEmpty());
+    EXPECT_EQ(c.pos(), QPoint(320, 160));
+    EXPECT_EQ(c.size(), QSize(640, 480));
+    EXPECT_EQ(c.windowTitle(), QStringLiteral("何でございましょう"));
+    c.closeCalendar();
+    EXPECT_FALSE(gCalendarOpen);
+    EXPECT_EQ(dataSetting(QStringLiteral("CalLeft")), QStringLiteral(" 4800"));
+    EXPECT_EQ(dataSetting(QStringLiteral("CalHeight")), QStringLiteral("7200"));
+}
+
+TEST_F(CalendarWindowTest, AStartUpTopOfClearOpensAtTheTopEdge) {
+    saveDataSetting(QStringLiteral("CalTop"), QStringLiteral("Clear"));
+    DeleteSetting(kAppKey, kSectionData, QStringLiteral("CalLeft"));
+    EXPECT_EQ(open().pos(), QPoint(320, 0));
+}
+
+TEST_F(CalendarWindowTest, DrawsTheMonthWithTodayMarksAndDayColours) {
+    for (int i = 0; i < 9; ++i)
+        add(personal(), QStringLiteral("Sch 2026/ 12/ 10"), QStringLiteral("m") + Str(i),
+            QStringLiteral("0000"), 2)
+            ->Mark = QStringLiteral("○");
+    add(personal(), QStringLiteral("Sch 2026/ 12/ 11"), QStringLiteral("c1"), QStringLiteral("1000"), 3);
+    add(shared(), QStringLiteral("Sch 2026/ 12/ 11"), QStringLiteral("c2"), QStringLiteral("1000"), 5);
+    frmCal& c = open();
+    EXPECT_EQ(c.First, QDate(2026, 12, 1));
+    EXPECT_EQ(c.FirstColumn, 3);
+    EXPECT_EQ(c.lblCal[0].caption, QStringLiteral("12"));
+    EXPECT_EQ(c.lblCal[1].caption, QStringLiteral("DECEMBER"));
+    EXPECT_EQ(c.lblCal[2].caption, QStringLiteral("2026"));
+    EXPECT_EQ(visibleCells(c), 31);
+    const int today = CellOfDay(24, c.FirstColumn);
+    EXPECT_EQ(c.lblDay[today].caption, QStringLiteral("24"));
+    EXPECT_TRUE(c.speToday[0].visible);
+    EXPECT_EQ(c.speToday[0].rect, c.lblDay[today].rect);
+    EXPECT_EQ(c.speToday[1].rect, c.lblDay[today + kBackOffset].rect);
+    // Nine marks on the 10th, the ninth 2 pixels down; the later day colour wins.
+    ASSERT_GE(c.MarkCount, 9);
+    const QRect tenth = c.lblDay[CellOfDay(10, c.FirstColumn)].rect;
+    EXPECT_EQ(c.lblsch[9].rect.top(), tenth.top() + 2);
+    EXPECT_EQ(c.lblschBack[9].rect.topLeft(), tenth.topLeft() + QPoint(1, 3));
+    EXPECT_TRUE(c.lblsch[9].visible);
+    const int eleventh = CellOfDay(11, c.FirstColumn);
+    EXPECT_EQ(c.lblDay[eleventh].tag, 5);
+    // Today is pointed at without a tooltip when the window opens.
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 24));
+    EXPECT_TRUE(c.highlighted[today]);
+    // The default layout of design 12 was written into the design file.
+    EXPECT_EQ(readIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly12")).value,
+              QStringLiteral("03"));
+    c.setMonth(2026, 6);
+    EXPECT_EQ(readIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly06")).value,
+              QStringLiteral("23"));
+    EXPECT_FALSE(c.speToday[0].visible);
+    EXPECT_EQ(c.lblDay[0].rect.topLeft(), QPoint(10, 290)); // bottom-left corner
+}
+
+TEST_F(CalendarWindowTest, MondayFirstMovesASundayFirstToTheLastColumn) {
+    saveDataSetting(QStringLiteral("WeekFirstWeekDay"), QStringLiteral("1"));
+    frmCal& c = open();
+    c.setMonth(2026, 2); // begins on a Sunday
+    EXPECT_EQ(c.FirstColumn, 7);
+    EXPECT_EQ(c.lblDay[6].caption, QStringLiteral("1"));
+    EXPECT_EQ(c.lblDay[0].tag, gWeekColor[1]); // column 0 in Monday's colour
+}
+
+TEST_F(CalendarWindowTest, TheNewestOfTwoOverlappingDrawingsWins) {
+    frmCal& c = open();
+    c.lblYear = 2026;
+    c.cmbMonthListIndex = 0; // January begins in column 5
+    QTimer::singleShot(0, &c, [&c] {
+        c.cmbMonthListIndex = 2; // March begins in column 1
+        c.MAKECALENDER(0);
+    });
+    c.MAKECALENDER(0);
+    EXPECT_EQ(c.First, QDate(2026, 3, 1));
+    EXPECT_EQ(c.lblDay[0].caption, QStringLiteral("1"));
+    EXPECT_EQ(c.lblDay[4].caption, QStringLiteral("5"));
+    EXPECT_EQ(visibleCells(c), 31);
+    EXPECT_FALSE(c.Drawing);
+}
+
+TEST_F(CalendarWindowTest, TheToolboxSlidesInAndOutInTenSteps) {
+    frmCal& c = open();
+    const int h = c.picToolBox->height();
+    EXPECT_EQ(c.picToolBox->y(), -h);
+    EXPECT_EQ(c.picToolBox->x(), c.width() - c.picToolBox->width());
+    c.ToolboxDepth = 0;
+    c.notePointerMovement(QPoint(-7, -7));
+    EXPECT_TRUE(c.timToolBox.isActive());
+    for (int depth = 1; depth <= 11; ++depth) {
+        c.toolboxStep();
+        EXPECT_EQ(c.picToolBox->y(), depth == 11 ? 0 : -h * (10 - depth) / 10) << depth;
+    }
+    EXPECT_TRUE(c.timToolBoxHide.isActive());
+    c.toolboxStep(); // held at 11
+    EXPECT_EQ(c.ToolboxDepth, 11);
+    EXPECT_FALSE(c.timToolBox.isActive());
+    c.PointerOver = false;
+    for (int i = 0; i < 12; ++i)
+        c.toolboxStep();
+    EXPECT_EQ(c.ToolboxDepth, 0);
+    EXPECT_EQ(c.picToolBox->y(), -h);
+}
+
+TEST_F(CalendarWindowTest, ResizingByTheGripStopsAt480And240) {
+    frmCal& c = open();
+    const QPoint grip = c.imgResize.center();
+    const auto send = [&c](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), QPointF(c.mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&c, &e);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    EXPECT_TRUE(c.Resizing);
+    send(QEvent::MouseMove, grip + QPoint(0, 300), Qt::LeftButton);
+    EXPECT_EQ(c.size(), QSize(640, 480));
+    send(QEvent::MouseMove, grip + QPoint(0, -150), Qt::LeftButton);
+    EXPECT_EQ(c.size(), QSize(440, 330));
+    send(QEvent::MouseMove, grip + QPoint(0, -400), Qt::LeftButton);
+    EXPECT_EQ(c.size(), QSize(320, 240));
+    EXPECT_EQ(c.BaseHeight, 240 * 15);
+    send(QEvent::MouseButtonRelease, grip + QPoint(0, -400), Qt::NoButton);
+    EXPECT_FALSE(c.Resizing);
+    EXPECT_EQ(c.size(), QSize(320, 240));
+}
+
+TEST_F(CalendarWindowTest, ClosesAfterHalfTheChosenTime) {
+    saveDataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("2000"));
+    frmCal& c = open();
+    EXPECT_TRUE(c.Timer1.isActive());
+    EXPECT_EQ(c.Timer1.interval(), 200);
+    QTest::qWait(600);
+    EXPECT_TRUE(gCalendarOpen);
+    c.RestartAutoHide(); // an action starts the count again
+    EXPECT_EQ(c.IdleTicks, 0);
+    QTest::qWait(600);
+    EXPECT_TRUE(gCalendarOpen);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !gCalendarOpen; }, 2000));
+}
+
+TEST_F(CalendarWindowTest, NoAutomaticCloseWhenTheTimeIsZero) {
+    EXPECT_FALSE(open().Timer1.isActive());
+}
+
+TEST_F(CalendarWindowTest, WeekPagingCrossesMonthsBothWays) {
+    saveDataSetting(QStringLiteral("WeekMonthMode"), QStringLiteral("3"));
+    frmCal& c = open();
+    EXPECT_EQ(c.WeekNo, 4); // the week that holds the 24th, whatever was stored
+    EXPECT_EQ(c.lblDay[0].caption, QStringLiteral("20"));
+    EXPECT_EQ(c.DaysInMonth, 6);
+    c.nextPage(); // the row of the 31st ends in January: week 1 of January
+    EXPECT_EQ(c.lblYear, 2027);
+    EXPECT_EQ(c.cmbMonthListIndex, 0);
+    EXPECT_EQ(c.WeekNo, 1);
+    EXPECT_EQ(c.lblDay[0].caption, QStringLiteral("27"));
+    c.previousPage(); // back to the last December week that ends in December
+    EXPECT_EQ(c.lblYear, 2026);
+    EXPECT_EQ(c.cmbMonthListIndex, 11);
+    EXPECT_EQ(c.WeekNo, 4);
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 26)); // cell 6 pointed
+    c.setMonth(2026, 3);
+    c.WeekNo = 1;
+    c.previousPage(); // week 1 of March: the last week of February
+    EXPECT_EQ(c.cmbMonthListIndex, 1);
+    EXPECT_EQ(c.WeekNo, 4);
+    EXPECT_EQ(c.lblDay[6].caption, QStringLiteral("28"));
+    c.closeCalendar();
+    EXPECT_EQ(dataSetting(QStringLiteral("WeekMonthMode")), QStringLiteral("4"));
+}
+
+TEST_F(CalendarWindowTest, WeekDesignsOffNarrowTheToolboxAndOpenInMonths) {
+    gWeekDesignMode = 1;
+    saveDataSetting(QStringLiteral("WeekMonthMode"), QStringLiteral("2"));
+    frmCal& c = open();
+    EXPECT_EQ(c.WeekNo, 0);
+    EXPECT_EQ(c.picToolBox->width(), (CalToolBox::kWidthTwips - CalToolBox::kWeekButtonsTwips) / 15);
+    EXPECT_FALSE(c.picToolBox->imgButton[3]->isVisibleTo(c.picToolBox));
+    EXPECT_FALSE(c.picToolBox->imgButton[4]->isVisibleTo(c.picToolBox));
+}
+
+TEST_F(CalendarWindowTest, ModeButtonsSwitchBetweenMonthAndWeek) {
+    frmCal& c = open();
+    EXPECT_FALSE(c.picToolBox->imgButton[3]->isEnabled());
+    c.pressButton(4);
+    EXPECT_EQ(c.WeekNo, 4);
+    EXPECT_FALSE(c.picToolBox->imgButton[4]->isEnabled());
+    EXPECT_TRUE(c.picToolBox->imgButton[3]->isEnabled());
+    c.pressButton(3);
+    EXPECT_EQ(c.WeekNo, 0);
+    c.pressButton(2);
+    EXPECT_EQ(c.cmbMonthListIndex, 0);
+    EXPECT_EQ(c.lblYear, 2027);
+    c.pressButton(1);
+    EXPECT_EQ(c.cmbMonthListIndex, 11);
+    c.pressButton(100);
+    EXPECT_FALSE(gCalendarOpen);
+}
+
+TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
+    add(personal(), QStringLiteral("Sch 12/ 24"), QStringLiteral("入社記念日"))->Syubetu =
+        QStringLiteral("IC1");
+    QList<int> spoken;
+    gCalendarHooks.speak = [&spoken](int line, const QString&) { spoken << line; };
+    {
+        frmCal& c = open();
+        EXPECT_EQ(c.PendingEvent, 0);
+        EXPECT_FALSE(c.timEvent.isActive());
+        EXPECT_TRUE(spoken.isEmpty());
+        c.closeCalendar();
+        delete cal.data();
+    }
+    picture(QStringLiteral("grp/month/13.bmp"));
+    frmCal& c = open();
+    EXPECT_EQ(spoken, QList<int>{5001});
+    EXPECT_EQ(c.PendingEvent, 2);
+    EXPECT_TRUE(c.timEvent.isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&c] { return !c.timEvent.isActive(); }, 4000));
+    // The event design hides the header; the day numbers come back over it.
+    EXPECT_FALSE(c.lblCal[0].visible);
+    EXPECT_EQ(visibleCells(c), 31);
+    EXPECT_EQ(c.PendingEvent, 0);
+    EXPECT_EQ(spoken.size(), 1); // the redraw over the event design does not start it again
+}
+
+TEST_F(CalendarWindowTest, PointingShowsTheDayTooltipUnlessSwitchedOff) {
+    add(personal(), QStringLiteral("Sch 2026/ 12/ 10"), QStringLiteral("会議"));
+    frmCal& c = open();
+    c.show();
+    c.lblDay_MouseMove(CellOfDay(10, c.FirstColumn), 0);
+    EXPECT_TRUE(c.frmToolTip->Label1->text().contains(QStringLiteral("会議")));
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 10));
+    saveDataSetting(QStringLiteral("ToolTip"), QStringLiteral("False"));
+    c.frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
+    c.lblDay_MouseMove(CellOfDay(11, c.FirstColumn), 0);
+    EXPECT_TRUE(c.frmToolTip->Label1->text().isEmpty());
+    EXPECT_TRUE(c.highlighted[CellOfDay(11, c.FirstColumn)]);
+}
+
+TEST(DayMenu, CaptionsUseTheRangesLastDayAndFirstWeek) {
+    const QStringList items = DayMenuCaptions(QDate(2026, 12, 17), QDate(2026, 12, 10), false);
+    EXPECT_EQ(items[0], QStringLiteral(" 2026年 12月 17日の予定"));
+    EXPECT_EQ(items[2], QStringLiteral("毎年 12月第 2 木曜日の予定"));
+    EXPECT_EQ(items[4], QStringLiteral("毎月第 2 木曜日の予定"));
+    EXPECT_EQ(items[6], QStringLiteral("毎週 木曜日の予定"));
+    EXPECT_EQ(DayMenuCaptions(QDate(2026, 12, 17), QDate(2026, 12, 17), true)[0],
+              QStringLiteral("令和 8年 12月 17日の予定"));
+}
+
+TEST(NoticePlacement, SidesFollowTheScreenEdgesAndDirection) {
+    const QSize screen(1280, 800), label(180, 60);
+    const struct {
+        QPoint anchor;
+        int direction;
+        QPoint topLeft;
+        bool right, bottom;
+    } cases[] = {
+        {{100, 100}, 0, {100, 100}, false, false},
+        {{1200, 100}, 0, {1200 - 264, 100}, true, false}, // near the right edge: 84 px plus the width
+        {{1200, 100}, 1, {1200 - 204, 100 - 84}, true, true},
+        {{100, 780}, 0, {100, 780 - 144}, false, true},
+        {{100, 30}, 3, {100, 30}, false, false}, // would leave the screen above: stays below
+        {{900, 700}, 4, {696, 616}, true, true},
+        {{100, 100}, 4, {100, 100}, false, false},
+    };
+    for (const auto& c : cases) {
+        const NoticePlacement p = PlaceNotice(c.anchor, label, c.direction, screen);
+        EXPECT_EQ(p.topLeft, c.topLeft) << c.anchor.x() << "," << c.anchor.y() << " d" << c.direction;
+        EXPECT_EQ(p.tailRight, c.right);
+        EXPECT_EQ(p.tailBottom, c.bottom);
+    }
+    EXPECT_EQ(NoticeRadius(84), 16);
+    EXPECT_EQ(NoticeRadius(30), 11);
+    EXPECT_EQ(NoticeHideMs(QString(20, QLatin1Char('x'))), 3000);
+}
+
+TEST(NoticeWindow, TheSameTextKeepsItsTimeAndMovingOverItHides) {
+    frmExpMes notice;
+    notice.SETUP(nullptr);
+    notice.ExpMES(QStringLiteral("一二三四五六七八九十一二三四五六七八九十"), 1500, 1500, 0, 0);
+    EXPECT_EQ(notice.Timer1[0].interval(), 3000);
+    EXPECT_TRUE(notice.isVisible());
+    QTest::qWait(50);
+    const int left = notice.Timer1[0].remainingTime();
+    notice.ExpMES(QStringLiteral("一二三四五六七八九十一二三四五六七八九十"), 1500, 1500, 0, 0);
+    EXPECT_LE(notice.Timer1[0].remainingTime(), left);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(notice.Label1, &move);
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_TRUE(notice.Label1->text().isEmpty());
+}
+
+} // namespace
+} // namespace rupa

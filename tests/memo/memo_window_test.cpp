@@ -1,0 +1,249 @@
+#include "memo/memo_window.h"
+
+#include "app/globals.h"
+#include "app/settings_store.h"
+#include "memo/memo_hooks.h"
+#include "memo_fixture.h"
+#include "platform/screen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace rupa {
+namespace {
+
+// Records what the memo asks of the sticky notes.
+class FakeBoard final : public StickyNoteBoard {
+public:
+    void clearFlags() override { calls << QStringLiteral("clear"); }
+    void showPosted(const RecordPtr& r, int index, const QString&) override {
+        calls << QStringLiteral("show ") + r->Naiyou + QLatin1Char(' ') + QString::number(index);
+    }
+    void closeHash(const QString&) override { calls << QStringLiteral("close"); }
+    void closeUnflagged() override { calls << QStringLiteral("closeUnflagged"); }
+    void closeAll() override { calls << QStringLiteral("closeAll"); }
+    QStringList calls;
+};
+
+struct MemoWindow : test::MemoFixture {
+    std::shared_ptr<FakeBoard> board = std::make_shared<FakeBoard>();
+    std::shared_ptr<StickyNoteBoard> previousBoard = setStickyNoteBoard(board);
+    std::shared_ptr<platform::Screen> previousScreen =
+        platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 1024), 15));
+    MemoHooks savedHooks = memoHooks();
+
+    MemoWindow() { saveDataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("0")); }
+    ~MemoWindow() override {
+        setStickyNoteBoard(previousBoard);
+        platform::setScreen(previousScreen);
+        memoHooks() = savedHooks;
+        gCalendarOpen = false;
+    }
+    static int visibleStars(const frmExp& m, int row) {
+        int n = 0;
+        for (int i = 0; i < 5; ++i)
+            n += m.imgUranaiVal[size_t(row * 5 + i)]->isVisibleTo(&m) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(MemoWindow, RebuildShowsTheComposedTextsAndTheTip) {
+    once(today(), QStringLiteral("会議"));
+    once(today(), QStringLiteral("内緒"), 0);
+    once(today().addDays(1), QStringLiteral("打ち合わせ。"), 2);
+    QString tip;
+    memoHooks().trayCaption = [] { return QStringLiteral("ルルモ"); };
+    memoHooks().changeTrayTip = [&](const QString& t) { tip = t; };
+    frmExp memo;
+    memo.EXPDENGON();
+    EXPECT_TRUE(memo.isVisible());
+    EXPECT_EQ(memo.lblDate->text(), QStringLiteral("12月12日土曜日"));
+    EXPECT_EQ(memo.lblExp[0]->text(), QStringLiteral("本日は\n会議 予定となっています。"));
+    EXPECT_EQ(memo.lblExp[1]->text(), QStringLiteral("----明日(12月13日日曜日)---------------------"));
+    EXPECT_TRUE(memo.lblExp[1]->isVisibleTo(&memo));
+    EXPECT_FALSE(memo.lblExp[3]->isVisibleTo(&memo));
+    EXPECT_EQ(tip, QStringLiteral("ルルモ：12月12日土曜日 本日は2件の予定が入っています。"));
+    EXPECT_EQ(gTrayTip, tip);
+    // Labels follow each other down the memo, and the memo ends below the errand section.
+    EXPECT_LT(memo.lblExp[0]->geometry().bottom(), memo.lblExp[1]->y());
+    EXPECT_LT(memo.lblExp[2]->geometry().bottom(), memo.lblYouken[0]->y());
+    EXPECT_EQ(memo.lblEnd->geometry().bottom(), memo.height() - 1);
+    EXPECT_EQ(memo.width(), 3255 / 15);
+}
+
+TEST_F(MemoWindow, StarsFollowTheWeekOfToday) {
+    gFortunes = {{5, 4, 3, QStringLiteral("絶好調"), 1}, {2, 1, 0, QStringLiteral("ひと休み"), 13}};
+    frmExp memo;
+    env.clock().set(QDateTime(QDate(2000, 10, 1), QTime(9, 0)));
+    memo.EXPDENGON();
+    EXPECT_EQ(memo.lblUranai[1]->text(), QStringLiteral("絶好調"));
+    EXPECT_EQ(visibleStars(memo, 0), 5);
+    EXPECT_EQ(visibleStars(memo, 1), 4);
+    EXPECT_EQ(visibleStars(memo, 2), 3);
+    env.clock().set(QDateTime(QDate(2000, 10, 8), QTime(9, 0)));
+    memo.EXPDENGON();
+    EXPECT_EQ(memo.lblUranai[1]->text(), QStringLiteral("ひと休み"));
+    EXPECT_EQ(visibleStars(memo, 0), 2);
+    EXPECT_EQ(visibleStars(memo, 1), 1);
+    EXPECT_EQ(visibleStars(memo, 2), 0);
+    // Stars stand after their captions, one beside the other.
+    const QLabel* first = memo.imgUranaiVal[0];
+    EXPECT_GT(first->x(), memo.lblUranai[0]->x());
+    EXPECT_EQ(memo.imgUranaiVal[1]->x() - first->x(), 240 / 15);
+}
+
+TEST_F(MemoWindow, ErrandsShownPostedAndDroppedAsNotes) {
+    errand(1, QStringLiteral("牛乳を買う"));
+    errand(1, QStringLiteral("貼ってある"), true);
+    errand(1, QStringLiteral("本を返す"));
+    frmExp memo;
+    memo.EXPDENGON();
+    EXPECT_EQ(memo.YoukenLabelCount, 3);
+    EXPECT_EQ(memo.lblYouken[2]->text(), QStringLiteral("牛乳を買う"));
+    EXPECT_FALSE(memo.lblYouken[3]->isVisibleTo(&memo));
+    EXPECT_EQ(memo.lblYouken[1]->text(), QStringLiteral("以上2件ほか1件の計3件です。"));
+    EXPECT_EQ(board->calls, (QStringList{QStringLiteral("clear"), QStringLiteral("close"),
+                                         QStringLiteral("show 貼ってある 2"), QStringLiteral("close"),
+                                         QStringLiteral("closeUnflagged")}));
+
+    // Dropping the first errand's icon about 2000 twips right of the memo posts it there.
+    board->calls.clear();
+    QLabel* icon = memo.imgYouken[2];
+    const int beyond = 134; // pixels, 2010 twips
+    const QPoint drop(memo.width() - icon->x() + beyond, 4);
+    QTest::mousePress(icon, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseRelease(icon, Qt::LeftButton, {}, drop);
+    const YoukenAttr a = ParseKakutyou(gErrands.OneClass(1)->ColData.at(0)->Kakutyou);
+    EXPECT_EQ(a.Posted, 1);
+    EXPECT_EQ(a.Left, (memo.x() + memo.width() + beyond) * 15);
+    EXPECT_EQ(a.Top, (memo.y() + icon->y() + 4) * 15);
+    EXPECT_EQ(memo.lblYouken[1]->text(), QStringLiteral("以上1件ほか2件の計3件です。"));
+    EXPECT_TRUE(board->calls.contains(QStringLiteral("show 牛乳を買う 1")));
+
+    // Fewer errands unload their labels again; none closes every note.
+    gErrands.OneClass(1)->ColData.clear();
+    board->calls.clear();
+    memo.EXPDENGON();
+    EXPECT_EQ(memo.YoukenLabelCount, 0);
+    EXPECT_EQ(memo.lblYouken.size(), 2u);
+    EXPECT_EQ(memo.lblYouken[0]->text(), QStringLiteral("\n現在用件は承っていません。"));
+    EXPECT_TRUE(board->calls.contains(QStringLiteral("closeAll")));
+}
+
+TEST_F(MemoWindow, GripReleasedNarrowKeepsTheMinimumWidth) {
+    frmExp memo;
+    memo.EXPDENGON();
+    QLabel* grip = memo.lblResize;
+    const int pressX = 5;
+    // Release where the memo would be 2000 twips wide.
+    const int releaseX = pressX + (2000 - memo.widthTwips()) / 15;
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(pressX, 3));
+    EXPECT_TRUE(memo.Resizing);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(releaseX, 3));
+    EXPECT_FALSE(memo.Resizing);
+    EXPECT_EQ(dataSetting(QStringLiteral("DengonWidth")), QStringLiteral("2745"));
+    EXPECT_EQ(memo.widthTwips(), 2745);
+    EXPECT_EQ(memo.width(), 183);
+
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(pressX, 3));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(pressX + 100, 3));
+    EXPECT_EQ(dataSetting(QStringLiteral("DengonWidth")), QStringLiteral("4245"));
+}
+
+TEST_F(MemoWindow, HidesAfterTheChosenMinutesSinceTheLastRebuild) {
+    saveDataSetting(QStringLiteral("frmExpViewLong"), QStringLiteral("3"));
+    frmExp memo;
+    memo.EXPDENGON();
+    EXPECT_TRUE(memo.Timer1->isActive());
+    EXPECT_EQ(memo.Timer1->interval(), 60000);
+    memo.Timer1_Timer();
+    memo.Timer1_Timer();
+    memo.EXPDENGON(); // a rebuild starts the count again
+    memo.Timer1_Timer();
+    memo.Timer1_Timer();
+    EXPECT_TRUE(memo.isVisible());
+    memo.Timer1_Timer();
+    EXPECT_FALSE(memo.isVisible());
+
+    saveDataSetting(QStringLiteral("frmExpViewLong"), QStringLiteral("0"));
+    memo.EXPDENGON();
+    EXPECT_FALSE(memo.Timer1->isActive());
+}
+
+TEST_F(MemoWindow, TallMemoWidensUntilAQuarterOfTheScreen) {
+    platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 100), 15));
+    frmExp memo;
+    memo.EXPDENGON();
+    // 1280 px = 19200 twips; a quarter is 4800, reached from 3255 in steps of 100.
+    EXPECT_EQ(dataSetting(QStringLiteral("DengonWidth")), QStringLiteral("4855"));
+    EXPECT_EQ(memo.widthTwips(), 4855);
+
+    saveDataSetting(QStringLiteral("DengonWidth"), QStringLiteral("3255"));
+    platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 1024), 15));
+    memo.EXPDENGON();
+    EXPECT_EQ(memo.widthTwips(), 3255); // a memo that fits stays as it is
+}
+
+TEST_F(MemoWindow, MovesAreKeptOnTheScreen) {
+    saveDataSetting(QStringLiteral("Left"), QStringLiteral("-600"));
+    saveDataSetting(QStringLiteral("Top"), QStringLiteral("-30"));
+    frmExp memo;
+    memo.EXPDENGON();
+    EXPECT_EQ(memo.x(), -40);
+    QTest::mousePress(&memo, Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::mouseRelease(&memo, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_EQ(dataSetting(QStringLiteral("Left")), QStringLiteral("0"));
+    EXPECT_EQ(dataSetting(QStringLiteral("Top")), QStringLiteral("0"));
+    EXPECT_EQ(memo.pos(), QPoint(0, 0));
+}
+
+TEST_F(MemoWindow, KeysAndClicks) {
+    int shown = 0;
+    QStringList calendarKeys;
+    QStringList pasted;
+    memoHooks().showListOrCalendar = [&] { ++shown; };
+    memoHooks().calendarKey = [&](QKeyEvent* e) { calendarKeys << QKeySequence(e->key()).toString(); };
+    memoHooks().makeYoukenFromText = [&](const QString& t) { pasted << t; };
+    frmExp memo;
+    memo.EXPDENGON();
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QTest::keyClick(&memo, Qt::Key_Space);
+    QTest::mouseDClick(&memo, Qt::LeftButton, {}, QPoint(20, 60));
+    EXPECT_EQ(shown, 3);
+
+    gCalendarOpen = true;
+    QTest::keyClick(&memo, Qt::Key_Return);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(calendarKeys, QStringList{QStringLiteral("Return")});
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(env.box().beeps, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("電話をかける"));
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasted, QStringList{QStringLiteral("電話をかける")});
+
+    QTest::keyClick(&memo, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(memo.isVisible());
+    memo.EXPDENGON();
+    QTest::mouseClick(memo.lblEnd, Qt::LeftButton, {}, QPoint(10, 3));
+    EXPECT_FALSE(memo.isVisible());
+}
+
+TEST_F(MemoWindow, BackgroundPictureThatCannotBeReadIsReported) {
+    saveDataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("1"));
+    env.writeFile(QStringLiteral("grp/back.bmp"), QByteArray("not a picture"));
+    frmExp memo;
+    memo.EXPDENGON();
+    EXPECT_EQ(env.box().texts(), QStringList{QStringLiteral(
+                                     "設定がおかしくなっています。\r\nメモの背景を設定し直してください。")});
+    EXPECT_TRUE(memo.isVisible());
+}
+
+} // namespace
+} // namespace rupa

@@ -1,0 +1,202 @@
+#include "secretary/serifu_window.h"
+
+#include "app/globals.h"
+#include "app/ini_file.h"
+#include "app/settings_store.h"
+#include "platform/screen.h"
+#include "secretary/tray_form.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace rupa {
+namespace {
+
+class SerifuTest : public ::testing::Test {
+protected:
+    SerifuTest() {
+        previousScreen_ =
+            platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1024, 768)));
+        env.useUser(QStringLiteral("u"));
+        env.clock().set(QDateTime(QDate(2026, 6, 10), QTime(12, 0, 30)));
+    }
+    ~SerifuTest() override { platform::setScreen(previousScreen_); }
+
+    SerifuHooks hooks() {
+        SerifuHooks h;
+        h.rebuildMemo = [this] { ++memoRebuilt; };
+        h.calendarOpen = [this] { return calendarOpen; };
+        h.calendarTip = [this](const QString& t) { calendarTips << t; };
+        h.talkFace = [this](int slot) { faces.push_back(slot); };
+        h.restoreTrayFace = [this] { ++restored; };
+        h.farewellCancelled = [this] { ++cancelled; };
+        h.random = [] { return 0.0; };
+        return h;
+    }
+
+    test::TestEnv env;
+    std::shared_ptr<platform::Screen> previousScreen_;
+    int memoRebuilt = 0;
+    bool calendarOpen = false;
+    QStringList calendarTips;
+    std::vector<int> faces;
+    int restored = 0;
+    int cancelled = 0;
+};
+
+TEST_F(SerifuTest, ALineStaysItsTicksWhileTheIconTalks) {
+    frmSerifu s(hooks());
+    QSignalSpy ended(&s, &frmSerifu::lineEnded);
+    s.SETSERIFU(112, QString());
+    EXPECT_TRUE(s.balloonShown());
+    EXPECT_TRUE(s.Timer2.isActive());
+    EXPECT_EQ(s.lblSerifu->text(), QStringLiteral("正午になりました。\r\n昼食はどうしますか。"));
+    EXPECT_EQ(s.DisplayTicks, 71);
+    EXPECT_EQ(s.TalkLength, 21);
+    EXPECT_TRUE(s.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(s.layout().tailRight);
+    EXPECT_TRUE(s.layout().tailBottom);
+    for (int i = 0; i < 70; ++i)
+        s.Timer2_Timer();
+    EXPECT_TRUE(s.balloonShown());
+    EXPECT_EQ(ended.count(), 0);
+    s.Timer2_Timer();
+    EXPECT_FALSE(s.balloonShown());
+    EXPECT_FALSE(s.Timer2.isActive());
+    EXPECT_EQ(ended.count(), 1);
+    // Mouth open on ticks 1, 5, 9 … while 2 × 21 ticks last, shut on 3, 7 …, then only shut.
+    ASSERT_GE(faces.size(), 4u);
+    EXPECT_EQ(faces[0], 2);
+    EXPECT_EQ(faces[1], 0);
+    EXPECT_EQ(faces.back(), 0);
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), 2), 11);
+    EXPECT_EQ(restored, 1) << "the face and the tip of the day come back";
+}
+
+TEST_F(SerifuTest, SilentBalloonStillRebuildsTheMemo) {
+    saveDataSetting(QStringLiteral("Serifu"), QStringLiteral("False"));
+    frmSerifu s(hooks());
+    s.SETSERIFU(0, QString());
+    EXPECT_EQ(memoRebuilt, 1);
+    EXPECT_FALSE(s.balloonShown());
+    s.SETSERIFU(3040, QString());
+    EXPECT_EQ(memoRebuilt, 1);
+}
+
+TEST_F(SerifuTest, WithTheCalendarOpenTheLineGoesIntoItsTip) {
+    calendarOpen = true;
+    frmSerifu s(hooks());
+    s.SETSERIFU(5010, QString());
+    EXPECT_EQ(calendarTips, QStringList{QStringLiteral("今日は特別な日です。カレンダーを表示してみて。")});
+    EXPECT_FALSE(s.balloonShown());
+    EXPECT_FALSE(s.Timer2.isActive());
+    EXPECT_TRUE(s.ShownInCalendar);
+}
+
+TEST_F(SerifuTest, UnknownLineIsReportedThenSaid) {
+    frmSerifu s(hooks());
+    s.SETSERIFU(777, QString());
+    const QString text =
+        QStringLiteral("何かバグがあります。\r\n作者に連絡してください。\r\nＩｎｄｅｘ＝777");
+    EXPECT_EQ(env.box().texts(), QStringList{text});
+    EXPECT_EQ(s.lblSerifu->text(), text);
+    EXPECT_TRUE(s.balloonShown());
+}
+
+TEST_F(SerifuTest, StoredPlaceAndDrop) {
+    saveDataSetting(QStringLiteral("SerifuLeftdef"), QStringLiteral(" 900"));
+    saveDataSetting(QStringLiteral("SerifuTopdef"), QStringLiteral(" 9000"));
+    frmSerifu s(hooks());
+    s.SETSERIFU(101, QString());
+    EXPECT_EQ(s.SerifuLeft, 900);
+    EXPECT_EQ(s.SerifuTop, 9000 - 768 * 15) << "beyond the middle: counted from the bottom";
+    EXPECT_EQ(s.geometry().left(), 60);
+    EXPECT_EQ(s.geometry().bottom() + 1, 768 - (768 * 15 - 9000) / 15);
+    EXPECT_FALSE(s.layout().tailRight);
+    EXPECT_TRUE(s.layout().tailBottom);
+
+    // Dropped in the upper right: stored from the right and the top edge.
+    s.move(800, 40);
+    const int rightEdge = 800 + s.width();
+    s.dropped();
+    EXPECT_EQ(dataSetting(QStringLiteral("SerifuLeftdef")), QString::number((rightEdge - 1024) * 15));
+    EXPECT_EQ(dataSetting(QStringLiteral("SerifuTopdef")), QStringLiteral(" 600"));
+    EXPECT_EQ(s.lblSerifu->text(), QStringLiteral("ここで良いですか？"));
+    EXPECT_TRUE(s.layout().tailRight);
+    EXPECT_FALSE(s.layout().tailBottom);
+    EXPECT_EQ(s.geometry().right() + 1, rightEdge) << "laid out again where it was dropped";
+    EXPECT_EQ(s.geometry().top(), 40);
+    EXPECT_TRUE(s.Timer2.isActive());
+}
+
+TEST_F(SerifuTest, DraggingWithTheMouseStoresThePlace) {
+    frmSerifu s(hooks());
+    s.SETSERIFU(101, QString());
+    const QPoint start = s.pos();
+    QTest::mousePress(&s, Qt::LeftButton, {}, QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(QPoint(20, 20) - QPoint(500, 300)),
+                     QPointF(s.mapToGlobal(QPoint(20, 20)) - QPoint(500, 300)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&s, &move);
+    QTest::mouseRelease(&s, Qt::LeftButton, {}, QPoint(20, 20) - QPoint(500, 300));
+    EXPECT_EQ(dataSetting(QStringLiteral("SerifuLeftdef")), storedAnchor((start.x() - 500) * 15));
+    EXPECT_FALSE(s.layout().tailRight) << "now left of the middle";
+}
+
+TEST_F(SerifuTest, FarewellButtonsCountDownAndCancel) {
+    WriteIniValue(QStringLiteral("CheckBeforeEnd"), QStringLiteral("UseCheck"), QStringLiteral("True"));
+    gEnding = true;
+    frmSerifu s(hooks());
+    s.SETSERIFU(2000, QString());
+    EXPECT_TRUE(s.farewellButtonsShown());
+    EXPECT_EQ(s.Command1[0]->text(), QStringLiteral("終了中止  (ESC)"));
+    EXPECT_EQ(s.DisplayTicks, static_cast<int>(s.lblSerifu->text().size()) / 3);
+    s.Timer2_Timer();
+    EXPECT_EQ(s.Command1[1]->text(),
+              QStringLiteral("終了 後 ") + QString::number((s.DisplayTicks + 9) / 10) + QStringLiteral("秒"));
+    // Dragging is off while the buttons show.
+    QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(dataSetting(QStringLiteral("SerifuLeftdef")).isEmpty());
+
+    QTest::keyClick(&s, Qt::Key_Escape);
+    EXPECT_TRUE(s.tmpCancel);
+    EXPECT_FALSE(gEnding);
+    EXPECT_FALSE(s.balloonShown());
+    EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(SerifuTest, FarewellEndsAtOnceWithItsButton) {
+    WriteIniValue(QStringLiteral("CheckBeforeEnd"), QStringLiteral("UseCheck"), QStringLiteral("True"));
+    frmSerifu s(hooks());
+    QSignalSpy ended(&s, &frmSerifu::lineEnded);
+    s.SETSERIFU(2000, QString());
+    s.Command1[1]->click();
+    s.Timer2_Timer();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(s.tmpCancel);
+}
+
+// The exit sequence through the tray form: a cancelled farewell keeps the program running.
+TEST_F(SerifuTest, ExitWaitsForTheFarewellAndACancelKeepsRunning) {
+    WriteIniValue(QStringLiteral("CheckBeforeEnd"), QStringLiteral("UseCheck"), QStringLiteral("True"));
+    frmTaskTray tray;
+    tray.links().calendar = []() -> QWidget* { return nullptr; };
+    tray.links().memo = []() -> QWidget* { return nullptr; };
+    QTimer::singleShot(50, [&] { tray.serifu().Command1[0]->click(); });
+    EXPECT_FALSE(tray.requestClose(CloseReason::User));
+    EXPECT_FALSE(gEnding);
+    EXPECT_TRUE(tray.isEnabled());
+
+    QTimer::singleShot(50, [&] { tray.serifu().Command1[1]->click(); });
+    EXPECT_TRUE(tray.requestClose(CloseReason::User));
+    EXPECT_TRUE(gEnding);
+    EXPECT_FALSE(tray.serifu().balloonShown());
+}
+
+} // namespace
+} // namespace rupa
