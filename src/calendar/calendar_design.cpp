@@ -95,7 +95,7 @@ int OrderWeekPicture(int designNumber, int count) {
     return wrap(designNumber - 1, count) + 1;
 }
 
-int FortuneRow(int designNumber, int rows) {
+int NormalWeekFortuneRow(int designNumber, int rows) {
     if (rows <= 0)
         return 0;
     return wrap(designNumber, rows);
@@ -116,7 +116,7 @@ DesignChoice ChooseDesign(int designNumber, bool eventDesign, bool weekMode, con
         const bool byFortune =
             gWeekDesignMode != 2 && gWeekFortunePictures.rowCount && gWeekFortunePictures.rowCount() > 0;
         if (byFortune) {
-            const int row = FortuneRow(designNumber, gWeekFortunePictures.rowCount());
+            const int row = NormalWeekFortuneRow(designNumber, gWeekFortunePictures.rowCount());
             nn = gWeekFortunePictures.imageNumber(row);
         } else {
             nn = OrderWeekPicture(designNumber, gWeekDesignCount);

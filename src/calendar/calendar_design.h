@@ -36,7 +36,7 @@ int WeekDesignNumber(const QDate& rowFirst);
 // "Order": 1..count, cyclically; 0 gives the last.
 int OrderWeekPicture(int designNumber, int count);
 // "Normal": the fortune row, 0..rows - 1, cyclically.
-int FortuneRow(int designNumber, int rows);
+int NormalWeekFortuneRow(int designNumber, int rows);
 
 struct DesignChoice {
     QString picture;      // as stored: "grp\month\01.bmp"

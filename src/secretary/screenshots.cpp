@@ -1,11 +1,13 @@
 #include "secretary/screenshots.h"
 
+#include "calendar/rokuyo_table.h"
+
 #include "app/settings_store.h"
+#include "calendar/calendar_screenshots.h"
 #include "data/youken_attr.h"
 #include "memo/memo_rules.h"
 #include "memo/memo_window.h"
 #include "platform/clock.h"
-#include "calendar/calendar_screenshots.h"
 #include "secretary/intro_window.h"
 #include "secretary/secretary_screenshots.h"
 #include "secretary/tray_form.h"
@@ -127,6 +129,8 @@ int memoScreenshots(const QString& folder, frmTaskTray& tray) {
 
 int takeScreenshots(const QString& folder, frmTaskTray& tray) {
     QDir().mkpath(folder);
+    // The secretary is off in this mode, so the lunar table her tray icon would load is loaded here.
+    LoadRokuyoTable();
     int failures = 0;
     {
         RecordCollection scratch; // the intro is only shown, never completed

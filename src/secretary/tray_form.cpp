@@ -3,6 +3,7 @@
 #include "app/settings_store.h"
 #include "calendar/calendar_design.h"
 #include "calendar/calendar_screenshots.h"
+#include "memo/fortunes.h"
 #include "platform/clock.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_video.h"
@@ -67,6 +68,7 @@ bool frmTaskTray::load(const QString& programFolder, const QString& commandLine,
     setWindowTitle(owner_.Caption);
     if (running) {
         startTray();
+        LoadFortunes();
         openCalendarAtStart();
         startMainTimer();
     }
@@ -93,6 +95,7 @@ bool frmTaskTray::Reboot() {
     setWindowTitle(owner_.Caption);
     if (running) {
         startTray();
+        LoadFortunes();
         openCalendarAtStart();
         startMainTimer();
     }

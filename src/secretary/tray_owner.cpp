@@ -8,6 +8,7 @@
 #include "app/vb.h"
 #include "calendar/rokuyo_table.h"
 #include "data/date_code.h"
+#include "data/holidays.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/settings_backend.h"
@@ -213,6 +214,8 @@ StartupResult TrayOwner::startUp(const QString& programFolder, const QString& co
     ListFolder = list.folder;
     RemoteLayout = list.remote;
     loadDataSets(ListFolder, FirstCol);
+    // The memo and the secretary read today's holidays before any calendar is shown.
+    UpdateHolidays(platform::clock().today().year());
     if (programEndRequested())
         return StartupResult::Ended;
     const auto canLoad =

@@ -31,9 +31,9 @@ TEST(WeekDesignNumbers, OrderAndFortuneRowsWrap) {
     } order[] = {{1, 5, 1}, {5, 5, 5}, {6, 5, 1}, {0, 5, 5}, {-1, 5, 4}, {-6, 5, 4}, {3, 0, 0}};
     for (const auto& c : order)
         EXPECT_EQ(OrderWeekPicture(c.design, c.count), c.picture) << c.design;
-    EXPECT_EQ(FortuneRow(12, 10), 2);
-    EXPECT_EQ(FortuneRow(-1, 10), 9);
-    EXPECT_EQ(FortuneRow(-21, 10), 9);
+    EXPECT_EQ(NormalWeekFortuneRow(12, 10), 2);
+    EXPECT_EQ(NormalWeekFortuneRow(-1, 10), 9);
+    EXPECT_EQ(NormalWeekFortuneRow(-21, 10), 9);
 }
 
 TEST_F(DesignTest, ModeReadsAndCountsPicturesWithoutAGap) {
