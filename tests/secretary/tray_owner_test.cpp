@@ -37,7 +37,8 @@ TEST(Startup, OtherCommandLinesStartNormally) {
     TrayOwner owner;
     EXPECT_EQ(owner.startUp(env.programFolder(), QStringLiteral("showversion"), {}), StartupResult::Running);
     EXPECT_TRUE(env.box().texts().isEmpty());
-    EXPECT_EQ(dataSetting(QStringLiteral("OldYear")), QStringLiteral("4"));
+    // "4" at first, then the holiday file is brought up to today's year.
+    EXPECT_EQ(dataSetting(QStringLiteral("OldYear")), QStringLiteral("2026"));
     EXPECT_EQ(dataSetting(QStringLiteral("Version")), QStringLiteral("1.0.104"));
     EXPECT_EQ(dataSetting(QStringLiteral("Path")), env.programFolder());
     EXPECT_EQ(GetSetting(kAppKey, kSectionOldData, QStringLiteral("Path")), env.programFolder());
