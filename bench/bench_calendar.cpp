@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
+#include "bench_schedules.h"
 #include "calendar/calendar_window.h"
 #include "data/data_set.h"
 #include "data/date_code.h"
@@ -55,45 +56,14 @@ struct CalendarSandbox {
     }
 
     static void fill() {
-        const FileList l = defaultScheduleList();
-        gSchedules.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeSchedules);
-        RewriteHolidays(*gSchedules.OneClass(kHolidayDataName), 2025);
-        const int holidays = int(gSchedules.OneClass(kHolidayDataName)->ColData.count());
-        const QDate first(2020, 1, 1);
         static const QString marks[] = {QStringLiteral("○"), QStringLiteral("△"), QStringLiteral("☆"),
                                         QStringLiteral("◎"), QStringLiteral("＿")};
-        for (int i = 0; i < 5000 - holidays; ++i) {
-            DATACLASS& file = *gSchedules.OneClass(i % 5 < 3 ? 1 : 2);
-            const QDate d = first.addDays((i * 37) % 4018);
-            const int w = d.dayOfWeek() % 7;
-            const int k = (d.day() + 6) / 7;
-            QString code;
-            switch (i % 20) {
-            case 0:
-            case 1:
-                code = codeYearly(d.month(), d.day());
-                break;
-            case 2:
-                code = codeMonthly(d.day());
-                break;
-            case 3:
-                code = codeMonthlyWeekday(k, w);
-                break;
-            case 4:
-                code = codeWeekly(w);
-                break;
-            default:
-                code = codeOnce(d.year(), d.month(), d.day());
-            }
-            auto r = std::make_shared<OneData>();
-            r->SetDate = code;
-            r->Naiyou = QStringLiteral("予定") + QString::number(i);
-            r->Kakutyou = i % 31 == 0 ? QStringLiteral("1000") : QStringLiteral("0000");
-            r->Mark = marks[i % 5];
-            r->Color = i % 8;
-            r->Kikan = 8;
-            file.addLoadedRecord(r);
-        }
+        bench::fillScheduleSet(gSchedules, 5000, 2025, [](int i, OneData& r) {
+            r.Naiyou = QStringLiteral("予定") + QString::number(i);
+            r.Kakutyou = i % 31 == 0 ? QStringLiteral("1000") : QStringLiteral("0000");
+            r.Mark = marks[i % 5];
+            r.Color = i % 8;
+        });
     }
 };
 

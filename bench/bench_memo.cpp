@@ -1,6 +1,7 @@
 // The message memo's composition: today and the next 30 days over 5,000
 // records in three files, with fortunes, errands and every sentence built.
 #include "app/globals.h"
+#include "bench_schedules.h"
 #include "data/data_set.h"
 #include "data/date_code.h"
 #include "data/holidays.h"
@@ -25,43 +26,15 @@ struct MemoData {
         platform::setSettingsBackend(
             std::make_shared<platform::SettingsBackend>(dir.path() + QStringLiteral("/settings.reg")));
         gProgramFolder = dir.path() + QStringLiteral("/");
-        const FileList l = defaultScheduleList();
-        schedules.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeSchedules);
-        RewriteHolidays(*schedules.OneClass(kHolidayDataName), 2025);
-        const int holidays = int(schedules.OneClass(kHolidayDataName)->ColData.count());
         static const QString texts[] = {QStringLiteral("定例会議（第二会議室）"),
                                         QStringLiteral("歯医者の予約"), QStringLiteral("締め切り。"),
                                         QStringLiteral("髙橋さんと打ち合わせ")};
-        const QDate first(2020, 1, 1);
-        for (int i = 0; i < 5000 - holidays; ++i) {
-            DATACLASS& file = *schedules.OneClass(i % 5 < 3 ? 1 : 2);
-            const QDate d = first.addDays((i * 37) % 4018); // 2020-2030
-            QString code;
-            switch (i % 20) {
-            case 0:
-            case 1:
-                code = codeYearly(d.month(), d.day());
-                break;
-            case 2:
-                code = codeMonthly(d.day());
-                break;
-            case 3:
-                code = codeMonthlyWeekday(weekOfMonth(d.day()), weekday0(d));
-                break;
-            case 4:
-                code = i % 40 < 20 ? codeWeekly(weekday0(d)) : codeBiweekly(weekday0(d), isAWeek(d));
-                break;
-            default:
-                code = codeOnce(d.year(), d.month(), d.day());
-            }
-            auto r = std::make_shared<OneData>();
-            r->SetDate = code;
-            r->Naiyou = texts[i % 4];
-            r->Memo = i % 3 ? QString() : QStringLiteral("資料を持参");
-            r->Kikan = 1 + i % 8;
-            r->Kakutyou = QStringLiteral("0000");
-            file.addLoadedRecord(r);
-        }
+        bench::fillScheduleSet(schedules, 5000, 2025, [](int i, OneData& r) {
+            r.Naiyou = texts[i % 4];
+            r.Memo = i % 3 ? QString() : QStringLiteral("資料を持参");
+            r.Kikan = 1 + i % 8;
+            r.Kakutyou = QStringLiteral("0000");
+        });
         const FileList e = defaultErrandList();
         errands.SETUP(e.symbolNames, e.fileNames, e.locates, kTypeErrands);
         for (int i = 0; i < 20; ++i) {

@@ -5,6 +5,7 @@
 // "libical_per_ours" of the libical case).
 #include "app/globals.h"
 #include "app/vb.h"
+#include "bench_schedules.h"
 #include "data/data_set.h"
 #include "data/date_code.h"
 #include "data/holidays.h"
@@ -53,40 +54,11 @@ struct MonthData {
     ALLDATACLASS set;
     MonthData() {
         sandbox();
-        const FileList l = defaultScheduleList();
-        set.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeSchedules);
-        RewriteHolidays(*set.OneClass(kHolidayDataName), 2025);
-        const int holidays = int(set.OneClass(kHolidayDataName)->ColData.count());
-        const QDate first(2020, 1, 1);
-        for (int i = 0; i < 5000 - holidays; ++i) {
-            DATACLASS& file = *set.OneClass(i % 5 < 3 ? 1 : 2); // 3 : 2 between 個人 and 共用
-            const QDate d = first.addDays((i * 37) % 4018);     // 2020-2030
-            const int w = weekday0(d);
-            const int k = weekOfMonth(d.day());
-            QString code;
-            switch (i % 20) {
-            case 0:
-            case 1:
-                code = codeYearly(d.month(), d.day());
-                break;
-            case 2:
-                code = codeMonthly(d.day());
-                break;
-            case 3:
-                code = codeMonthlyWeekday(k, w);
-                break;
-            case 4:
-                code = i % 40 < 20 ? codeWeekly(w) : codeBiweekly(w, isAWeek(d));
-                break;
-            default:
-                code = codeOnce(d.year(), d.month(), d.day());
-            }
-            const QString flags = i % 25 == 0   ? QStringLiteral("001")
-                                  : i % 97 == 0 ? QStringLiteral("11")
-                                                : QString();
-            file.addLoadedRecord(
-                record(code, QStringLiteral("予定") + QString::number(i), flags, flags == "11"));
-        }
+        bench::fillScheduleSet(set, 5000, 2025, [](int i, OneData& r) {
+            r.Naiyou = QStringLiteral("予定") + QString::number(i);
+            r.Kakutyou = i % 25 == 0 ? QStringLiteral("001") : i % 97 == 0 ? QStringLiteral("11") : QString();
+            r.Color = r.Kakutyou == QLatin1String("11") ? 1 : 0;
+        });
     }
 };
 

@@ -60,10 +60,10 @@ MsgResult WidgetsMessageBox::show(const MessageRequest& request) {
     box.setWindowTitle(request.title.isEmpty() ? QStringLiteral("ピコラミナ") : request.title);
     box.setText(QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    const auto specs = buttonsOf(request.buttons);
+    const auto choices = buttonsOf(request.buttons);
     QList<QPushButton*> pushed;
-    for (const auto& spec : specs)
-        pushed << box.addButton(spec.text, spec.role);
+    for (const auto& choice : choices)
+        pushed << box.addButton(choice.text, choice.role);
     const int def = std::clamp(request.defaultButton, 0, int(pushed.size()) - 1);
     box.setDefaultButton(pushed[def]);
     // The close box answers like the last button that means "no" or "cancel".
@@ -72,9 +72,9 @@ MsgResult WidgetsMessageBox::show(const MessageRequest& request) {
     const auto* clicked = box.clickedButton();
     for (int i = 0; i < pushed.size(); ++i) {
         if (pushed[i] == clicked)
-            return specs[i].result;
+            return choices[i].result;
     }
-    return specs.last().result;
+    return choices.last().result;
 }
 
 std::optional<QString> WidgetsMessageBox::input(const InputRequest& request) {

@@ -66,13 +66,18 @@ bool frmTaskTray::load(const QString& programFolder, const QString& commandLine,
     const bool running = owner_.startUp(programFolder, commandLine, makeStartupHooks(checkSingleInstance)) ==
                          StartupResult::Running;
     setWindowTitle(owner_.Caption);
-    if (running) {
-        startTray();
-        LoadFortunes();
-        openCalendarAtStart();
-        startMainTimer();
-    }
+    if (running)
+        afterStartUp();
     return running;
+}
+
+// What start-up does once the data is in: the tray icon, the fortunes, the
+// calendar and the main timer (steps 29 to 32).
+void frmTaskTray::afterStartUp() {
+    startTray();
+    LoadFortunes();
+    openCalendarAtStart();
+    startMainTimer();
 }
 
 void frmTaskTray::openCalendarAtStart() {
@@ -93,12 +98,8 @@ bool frmTaskTray::Reboot() {
     }
     const bool running = owner_.reboot(programFolder_, makeStartupHooks(true)) == StartupResult::Running;
     setWindowTitle(owner_.Caption);
-    if (running) {
-        startTray();
-        LoadFortunes();
-        openCalendarAtStart();
-        startMainTimer();
-    }
+    if (running)
+        afterStartUp();
     return running;
 }
 

@@ -73,6 +73,8 @@ private:
 
     StartupHooks makeStartupHooks(bool checkSingleInstance);
     bool askUserName();
+    // The tray icon, fortunes, calendar and main timer once start-up has the data.
+    void afterStartUp();
     // Reads the week-design mode and opens the calendar unless the user keeps it closed.
     void openCalendarAtStart();
 
