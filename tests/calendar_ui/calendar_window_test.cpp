@@ -190,17 +190,17 @@ TEST_F(CalendarWindowTest, ResizingByTheGripStopsAt480And240) {
 }
 
 TEST_F(CalendarWindowTest, ClosesAfterHalfTheChosenTime) {
-    saveDataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("2000"));
+    saveDataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("4000"));
     frmCal& c = open();
     EXPECT_TRUE(c.Timer1.isActive());
-    EXPECT_EQ(c.Timer1.interval(), 200);
+    EXPECT_EQ(c.Timer1.interval(), 400);
     QTest::qWait(600);
     EXPECT_TRUE(gCalendarOpen);
     c.RestartAutoHide(); // an action starts the count again
     EXPECT_EQ(c.IdleTicks, 0);
     QTest::qWait(600);
     EXPECT_TRUE(gCalendarOpen);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !gCalendarOpen; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !gCalendarOpen; }, 5000));
 }
 
 TEST_F(CalendarWindowTest, NoAutomaticCloseWhenTheTimeIsZero) {

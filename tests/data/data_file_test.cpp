@@ -280,17 +280,29 @@ TEST_F(DataFileFixture, SetDataReplacesAWholeGroup) {
 TEST_F(DataFileFixture, LockedOrProtectedFilesAreNotWritten) {
     write(kHeader);
     add(QStringLiteral("Sch 1/ 1"), QStringLiteral("mine"));
+    // Another process holds the lock until told to let go.
+    int locked[2], release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
     const pid_t holder = fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
         platform::FileLock lock(file.filePath());
-        lock.tryLock();
-        usleep(600000);
+        const char ok = lock.tryLock() == platform::FileLock::Result::Locked ? 1 : 0;
+        char go;
+        if (::write(locked[1], &ok, 1) != 1 || ::read(release[0], &go, 1) != 1)
+            _exit(1);
         _exit(0);
     }
-    usleep(200000);
+    char ok = 0;
+    ASSERT_EQ(::read(locked[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
     EXPECT_EQ(file.SaveData(), 1);
+    const char go = 1;
+    ASSERT_EQ(::write(release[1], &go, 1), 1);
     waitpid(holder, nullptr, 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]})
+        close(fd);
     EXPECT_EQ(env.box().texts().value(0),
               QStringLiteral("エラー70\r\nただいま誰かが") + file.filePath() +
                   QStringLiteral("を変更中です。\r\nしばらく立ってからやり直してしてください。"));

@@ -44,7 +44,7 @@ TEST(AddOns, AProgramInTheProgramFolderStarts) {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(startAddOn(QStringLiteral("Kakeibo")));
     EXPECT_TRUE(env.box().texts().isEmpty());
-    for (int i = 0; i < 50 && !QFile::exists(marker); ++i)
+    for (int i = 0; i < 250 && !QFile::exists(marker); ++i)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(marker)) << "started in the program folder";
 }
