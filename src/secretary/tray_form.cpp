@@ -76,6 +76,13 @@ bool frmTaskTray::load(const QString& programFolder, const QString& commandLine,
 void frmTaskTray::afterStartUp() {
     startTray();
     LoadFortunes();
+    // The calendar's "Normal" week designs follow the fortune rows.
+    gWeekFortunePictures = {[] { return int(gFortunes.size()); },
+                            [](int row) {
+                                return row >= 0 && row < int(gFortunes.size())
+                                           ? gFortunes[size_t(row)].ImageNumber
+                                           : 0;
+                            }};
     openCalendarAtStart();
     startMainTimer();
 }
