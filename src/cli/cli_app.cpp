@@ -50,12 +50,9 @@ int version(Context& c) {
 
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> table{
-        {QStringLiteral("records"), records},
-        {QStringLiteral("version"), version},
-        {QStringLiteral("holidays"), holidays},
-        {QStringLiteral("day"), day},
-        {QStringLiteral("lunar"), lunar},
-        {QStringLiteral("memo"), memo},
+        {QStringLiteral("records"), records},   {QStringLiteral("version"), version},
+        {QStringLiteral("holidays"), holidays}, {QStringLiteral("day"), day},
+        {QStringLiteral("lunar"), lunar},       {QStringLiteral("memo"), memo},
         {QStringLiteral("describe"), describe},
     };
     return table;

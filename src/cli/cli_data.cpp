@@ -21,4 +21,11 @@ bool loadDataSets(Context& c) {
     return true;
 }
 
+QString oneLine(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return t;
+}
+
 } // namespace rupa::cli

@@ -9,13 +9,6 @@ namespace rupa::cli {
 
 namespace {
 
-QString oneLine(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return t;
-}
-
 // The holiday file holds the records of the year shown, as the calendar
 // has it before it lays out a month of that year.
 DATACLASS* holidaysFor(int year) {

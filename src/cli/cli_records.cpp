@@ -7,12 +7,6 @@ namespace rupa::cli {
 
 namespace {
 
-QString oneLine(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    return t;
-}
-
 void printSet(Context& c, const ALLDATACLASS& set) {
     for (const auto& file : set.colAllData) {
         for (qsizetype i = 0; i < file->ColData.count(); ++i) {

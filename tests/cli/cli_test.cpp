@@ -6,6 +6,7 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace rupa {
@@ -57,6 +58,25 @@ TEST(Cli, ReadsTheStoredUserAndNeverWrites) {
     EXPECT_FALSE(fresh.value(platform::kCurrentUserRoot, QStringLiteral("Software\\Kelpo\\Rupa\\Data"),
                              QStringLiteral("Probe")));
     EXPECT_FALSE(QDir(env.programFolder() + QStringLiteral("x")).exists());
+    env.settings().setReadOnly(false);
+    gReadOnlyFiles = false;
+}
+
+TEST(Cli, RecordsListsBothSetsAndCreatesNothing) {
+    test::TestEnv env;
+    saveDataSetting(QStringLiteral("UserName"), QStringLiteral("u"));
+    const QByteArray header("\"Ver2.15\"\r\n\r\n\r\n");
+    env.writeFile(QStringLiteral("u/Schedule.his"),
+                  header +
+                      test::cp932("記念日\r\nSch 1/ 15\r\n一行目\r\n二行目\r\n##EndNaiyou##hisnon\r\n\r\n"
+                                  "##EndMemo##hisnon\r\n7\r\n2\r\n8\r\n☆\r\n1000\r\n0\r\n\r\n"));
+    env.writeFile(QStringLiteral("Personal.you"), header); // not where the list says: the user's is missing
+    const CliRun r = runCli({QStringLiteral("records")}, env.programFolder());
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out, QStringLiteral("個人\tSch 1/ 15\t記念日\t一行目\\n二行目\t7\t2\t8\t☆\t1000\t0\t\n"));
+    // The missing files stay missing: the companion reads only.
+    for (const char* name : {"Schedul2.his", "NatKyu.his", "Official.you", "u/Personal.you"})
+        EXPECT_FALSE(QFile::exists(env.programFolder() + QString::fromLatin1(name))) << name;
     env.settings().setReadOnly(false);
     gReadOnlyFiles = false;
 }
