@@ -7,7 +7,7 @@
 #include "calendar/calendar_design.h"
 #include "calendar/calendar_layout.h"
 #include "calendar/calendar_toolbox.h"
-#include "data/schedule_set_fixture.h"
+#include "support/schedule_set_fixture.h"
 #include "memo/notice_window.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "data/date_code.h"
-#include "schedule_set_fixture.h"
+#include "support/schedule_set_fixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

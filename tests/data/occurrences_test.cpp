@@ -2,7 +2,7 @@
 
 #include "app/settings_store.h"
 #include "data/holidays.h"
-#include "schedule_set_fixture.h"
+#include "support/schedule_set_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,48 +2,31 @@
 // The memo's tests: a program folder with a user, the schedule and errand
 // sets in memory (nothing on disk), default weekday colours, and short ways
 // to put records in.
-#include "app/colors.h"
-#include "data/data_set.h"
 #include "data/date_code.h"
 #include "data/youken_attr.h"
 #include "memo/fortunes.h"
-#include "support/test_env.h"
+#include "support/schedule_set_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace rupa::test {
 
-struct MemoFixture : ::testing::Test {
-    TestEnv env;
-    std::array<int, 7> savedWeekColors = gWeekColor;
-
+// The schedule set of the occurrence tests, with the errand set beside it.
+struct MemoFixture : ScheduleSetFixture {
     MemoFixture() {
-        env.useUser(QStringLiteral("u"));
-        gWeekColor = {1, 0, 0, 0, 0, 0, 2};
-        const FileList s = defaultScheduleList();
-        gSchedules.SETUP(s.symbolNames, s.fileNames, s.locates, kTypeSchedules);
         const FileList e = defaultErrandList();
         gErrands.SETUP(e.symbolNames, e.fileNames, e.locates, kTypeErrands);
     }
     ~MemoFixture() override {
-        gSchedules.Release();
         gErrands.Release();
         gFortunes.clear();
-        gWeekColor = savedWeekColors;
     }
 
     QDate today() const { return const_cast<TestEnv&>(env).clock().today(); }
-    DATACLASS& personal() { return *gSchedules.OneClass(1); }
-
     static RecordPtr schedule(DATACLASS& file, const QString& code, const QString& naiyou, int kikan,
                               const QString& kakutyou = QStringLiteral("0000"), int color = 0) {
-        auto r = std::make_shared<OneData>();
-        r->SetDate = code;
-        r->Naiyou = naiyou;
+        RecordPtr r = add(file, code, naiyou, kakutyou, color);
         r->Kikan = kikan;
-        r->Kakutyou = kakutyou;
-        r->Color = color;
-        file.addLoadedRecord(r);
         return r;
     }
     RecordPtr once(const QDate& d, const QString& naiyou, int kikan = 1) {
