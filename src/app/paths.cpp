@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace rupa {
 
@@ -48,6 +49,15 @@ QString resolvePath(const QString& path) {
         current = (i + 1 < parts.size() || trailing) ? next + QLatin1Char('/') : next;
     }
     return current;
+}
+
+bool isPlainFileName(const QString& name) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('-')) || name.contains(QLatin1String("..")))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+               c.category() == QChar::Other_Control;
+    });
 }
 
 bool fileExists(const QString& path) {

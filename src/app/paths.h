@@ -16,4 +16,10 @@ QString resolvePath(const QString& path);
 bool fileExists(const QString& path);   // a file, found without regard to case
 bool folderExists(const QString& path); // a folder, found without regard to case
 
+// A name that comes from a file or from the user and becomes one component of
+// a path (a data-file name in a list file, a user name): not empty, no "/" or
+// "\\", not "." or "..", no ".." inside, no leading "-", no control characters.
+// Such a name can never lead out of the folder it is joined to.
+bool isPlainFileName(const QString& name);
+
 } // namespace rupa
