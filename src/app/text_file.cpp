@@ -1,14 +1,15 @@
 #include "app/text_file.h"
 
+#include "app/file_io.h"
 #include "app/globals.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <vector>
 
 namespace rupa {
@@ -146,26 +147,17 @@ QStringList splitLines(const QString& text) {
 
 TextReadResult readTextFile(const QString& path) {
     TextReadResult result;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        result.error = FileError::IsDirectory;
-        result.errorText = QStringLiteral("パスはフォルダです。");
+    QByteArray bytes;
+    const FileIoResult read = readFileBytes(path, &bytes);
+    if (!read.ok()) {
+        result.error = read.error == ENOENT                         ? FileError::NotFound
+                       : read.error == EISDIR                       ? FileError::IsDirectory
+                       : read.error == EACCES || read.error == EPERM ? FileError::AccessDenied
+                                                                    : FileError::ReadFailed;
+        result.errorText = read.description;
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = !info.exists()                                  ? FileError::NotFound
-                       : file.error() == QFileDevice::PermissionsError ? FileError::AccessDenied
-                                                                       : FileError::ReadFailed;
-        result.errorText = file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = FileError::ReadFailed;
-        result.errorText = file.errorString();
-        return result;
-    }
+    result.bytes = bytes;
     result.text = decodeCp932(bytes, &result.invalidBytes);
     return result;
 }
@@ -178,29 +170,10 @@ QStringList readTextLines(const QString& path, FileError* error) {
 }
 
 bool writeBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText) {
-    if (gReadOnlyFiles) {
-        if (errorText)
-            *errorText = QStringLiteral("読み取り専用で動作しています。");
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    const FileIoResult written = replaceFileBytes(path, bytes);
+    if (!written.ok() && errorText)
+        *errorText = written.description;
+    return written.ok();
 }
 
 bool writeTextFile(const QString& path, const QString& text, QString* errorText) {

@@ -21,6 +21,7 @@ enum class FileError { None, NotFound, AccessDenied, IsDirectory, ReadFailed, Wr
 struct TextReadResult {
     FileError error = FileError::None;
     QString text;
+    QByteArray bytes; // the file as it lies on disk, for keeping a damaged file's copy
     bool invalidBytes = false;
     QString errorText; // the system's description, for messages
     bool ok() const { return error == FileError::None; }

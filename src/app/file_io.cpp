@@ -1,0 +1,232 @@
+#include "app/file_io.h"
+
+#include "app/globals.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rupa {
+
+namespace {
+
+constexpr int kOps = 6;
+
+struct PlannedFault {
+    int nth = 0; // 0: none
+    int error = 0;
+};
+
+struct FaultState {
+    std::array<int, kOps> calls{};
+    std::array<PlannedFault, kOps> planned{};
+};
+
+FaultState& faults() {
+    static FaultState state;
+    return state;
+}
+
+FileIoResult failure(FileOp op, int error) {
+    FileIoResult r;
+    r.error = error == 0 ? EIO : error;
+    r.failedAt = op;
+    r.description = describeFileError(r.error);
+    return r;
+}
+
+QByteArray nativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// One system call behind the seam: a planned fault sets errno and fails it.
+template <typename Call>
+auto guarded(FileOp op, Call call) -> decltype(call()) {
+    if (const int injected = FileFaults::check(op)) {
+        errno = injected;
+        return -1;
+    }
+    return call();
+}
+
+int openRetrying(const QByteArray& path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = guarded(FileOp::Open, [&] { return ::open(path.constData(), flags | O_CLOEXEC, mode); });
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all of bytes; a short write goes on where it stopped, as the kernel allows.
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = guarded(FileOp::Write, [&] { return ::write(fd, p, size_t(left)); });
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+void syncFolderOf(const QString& path) {
+    const int dir = ::open(nativePath(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir); // best effort: some file systems refuse a folder sync
+        ::close(dir);
+    }
+}
+
+QString temporaryNameFor(const QString& path) {
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
+           QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+}
+
+} // namespace
+
+QString describeFileError(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("ディスクの空きがありません");
+    case EDQUOT:
+        return QStringLiteral("ディスクの使用量の制限を超えました");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込みまたは読み込みの権限がありません");
+    case EROFS:
+        return QStringLiteral("読み取り専用の場所です");
+    case ENOENT:
+        return QStringLiteral("ファイルまたはフォルダが見つかりません");
+    case EISDIR:
+        return QStringLiteral("パスはフォルダです");
+    case ENODATA:
+        return QStringLiteral("ファイルが空です");
+    case EIO:
+        return QStringLiteral("入出力エラーが起きました");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+FileIoResult readFileBytes(const QString& path, QByteArray* bytes) {
+    bytes->clear();
+    const QByteArray native = nativePath(path);
+    const int fd = openRetrying(native, O_RDONLY);
+    if (fd < 0)
+        return failure(FileOp::Open, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return failure(FileOp::Read, err);
+    }
+    QByteArray data;
+    if (st.st_size > 0)
+        data.reserve(qsizetype(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = guarded(FileOp::Read, [&] { return ::read(fd, chunk, sizeof chunk); });
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return failure(FileOp::Read, err);
+        }
+        if (n == 0)
+            break;
+        data.append(chunk, n);
+    }
+    ::close(fd);
+    *bytes = std::move(data);
+    return {};
+}
+
+FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes) {
+    if (gReadOnlyFiles)
+        return failure(FileOp::Open, EROFS);
+    // A name that is a folder, or a link we would replace by a plain file, is not ours to replace.
+    const QFileInfo target(path);
+    if (target.isDir())
+        return failure(FileOp::Open, EISDIR);
+    const QString finalPath = target.isSymLink() ? target.canonicalFilePath() : path;
+    const QString temporary = temporaryNameFor(finalPath.isEmpty() ? path : finalPath);
+    const QByteArray nativeTemp = nativePath(temporary);
+    const int fd = openRetrying(nativeTemp, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0)
+        return failure(FileOp::Open, errno);
+    const auto abandon = [&](FileOp op, int err) {
+        ::unlink(nativeTemp.constData());
+        return failure(op, err);
+    };
+    if (!writeAll(fd, bytes)) {
+        const int err = errno;
+        ::close(fd);
+        return abandon(FileOp::Write, err);
+    }
+    if (guarded(FileOp::Fsync, [&] { return ::fsync(fd); }) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        const int err = errno;
+        ::close(fd);
+        return abandon(FileOp::Fsync, err);
+    }
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0 && st.st_size == off_t(bytes.size());
+    if (guarded(FileOp::Close, [&] { return ::close(fd); }) != 0)
+        return abandon(FileOp::Close, errno);
+    if (!sized)
+        return abandon(FileOp::Write, ENOSPC);
+    // Keep the old file's permission bits (a shared file stays shared).
+    struct stat old {};
+    if (::stat(nativePath(finalPath.isEmpty() ? path : finalPath).constData(), &old) == 0)
+        ::chmod(nativeTemp.constData(), old.st_mode & 07777);
+    const QByteArray nativeFinal = nativePath(finalPath.isEmpty() ? path : finalPath);
+    if (guarded(FileOp::Rename, [&] { return ::rename(nativeTemp.constData(), nativeFinal.constData()); }) != 0)
+        return abandon(FileOp::Rename, errno);
+    syncFolderOf(finalPath.isEmpty() ? path : finalPath);
+    return {};
+}
+
+FileIoResult copyFileSafely(const QString& from, const QString& to) {
+    QByteArray bytes;
+    const FileIoResult read = readFileBytes(from, &bytes);
+    if (!read.ok())
+        return read;
+    if (bytes.isEmpty())
+        return failure(FileOp::Read, ENODATA);
+    return replaceFileBytes(to, bytes);
+}
+
+void FileFaults::failAt(FileOp op, int nth, int error) {
+    faults().planned[size_t(op)] = {faults().calls[size_t(op)] + nth, error};
+}
+
+void FileFaults::clear() {
+    faults() = FaultState{};
+}
+
+int FileFaults::calls(FileOp op) {
+    return faults().calls[size_t(op)];
+}
+
+int FileFaults::check(FileOp op) {
+    FaultState& s = faults();
+    const int call = ++s.calls[size_t(op)];
+    const PlannedFault& plan = s.planned[size_t(op)];
+    return plan.nth != 0 && plan.nth == call ? plan.error : 0;
+}
+
+} // namespace rupa

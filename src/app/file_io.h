@@ -1,0 +1,62 @@
+#pragma once
+// The program's only road to the disk for files it reads whole and replaces
+// whole: data files, list files, ini files, attribute files, backups and the
+// settings store. Every system call is checked, a file is replaced only when
+// every byte of the new one reached the disk, and a fault seam lets tests make
+// the n-th open, read, write, fsync, close or rename fail with a chosen error.
+#include <QByteArray>
+#include <QString>
+
+namespace rupa {
+
+// One step of reading or replacing a file. Writes go straight to the file
+// descriptor (no user-space buffer), so a write's failure is the failure a
+// buffered writer would meet at its flush.
+enum class FileOp { Open, Read, Write, Fsync, Close, Rename };
+
+struct FileIoResult {
+    int error = 0;       // errno of the step that failed; 0 on success
+    FileOp failedAt = FileOp::Open;
+    QString description; // the user-facing cause ("ディスクの空きがありません", or the system's text)
+    bool ok() const { return error == 0; }
+};
+
+// The sentence a user reads for an errno: a Japanese text for the causes a
+// user can act on (disk full, no permission, read-only medium), else the system's.
+QString describeFileError(int error);
+
+// Reads the whole file. On failure bytes is left empty and the result says why
+// (ENOENT for a missing file, EISDIR for a folder).
+FileIoResult readFileBytes(const QString& path, QByteArray* bytes);
+
+// Replaces path with bytes: a new file beside it (same folder, so the rename
+// stays on one file system), every write checked, fsync, close, size compared,
+// then renamed over path and the folder synced. On any failure the temporary
+// file is removed and path is untouched. Honours gReadOnlyFiles (EROFS).
+FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes);
+
+// Copies from over to, through replaceFileBytes; an empty or unreadable source
+// fails (ENODATA for an empty one) and leaves to as it was.
+FileIoResult copyFileSafely(const QString& from, const QString& to);
+
+// The fault seam. Counting starts at the last clear(); only tests call these.
+class FileFaults {
+public:
+    // The nth call (1-based, counted from now) of op fails with error.
+    static void failAt(FileOp op, int nth, int error);
+    static void clear();
+    // Calls of op since the last clear(): lets a test find every failure point of an operation.
+    static int calls(FileOp op);
+    // Used by the file layer before each system call: the errno to fail with, or 0.
+    static int check(FileOp op);
+};
+
+// Clears the seam when it leaves scope.
+struct ScopedFileFaults {
+    ScopedFileFaults() { FileFaults::clear(); }
+    ~ScopedFileFaults() { FileFaults::clear(); }
+    ScopedFileFaults(const ScopedFileFaults&) = delete;
+    ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
+};
+
+} // namespace rupa
