@@ -1,10 +1,8 @@
 #include "app/text_file.h"
 
-#include "app/file_io.h"
+#include "platform/file_io.h"
 #include "app/globals.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -13,6 +11,8 @@
 #include <vector>
 
 namespace rupa {
+
+using platform::FileIoResult;
 
 namespace {
 constexpr const char* kCodePage = "windows-31j";
@@ -148,7 +148,7 @@ QStringList splitLines(const QString& text) {
 TextReadResult readTextFile(const QString& path) {
     TextReadResult result;
     QByteArray bytes;
-    const FileIoResult read = readFileBytes(path, &bytes);
+    const FileIoResult read = platform::readFileBytes(path, &bytes);
     if (!read.ok()) {
         result.error = read.error == ENOENT                         ? FileError::NotFound
                        : read.error == EISDIR                       ? FileError::IsDirectory
@@ -170,7 +170,12 @@ QStringList readTextLines(const QString& path, FileError* error) {
 }
 
 bool writeBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText) {
-    const FileIoResult written = replaceFileBytes(path, bytes);
+    if (gReadOnlyFiles) {
+        if (errorText)
+            *errorText = QStringLiteral("読み取り専用で動作しています。");
+        return false;
+    }
+    const FileIoResult written = platform::replaceFileBytes(path, bytes);
     if (!written.ok() && errorText)
         *errorText = written.description;
     return written.ok();

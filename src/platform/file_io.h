@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace rupa {
+namespace rupa::platform {
 
 // One step of reading or replacing a file. Writes go straight to the file
 // descriptor (no user-space buffer), so a write's failure is the failure a
@@ -32,7 +32,7 @@ FileIoResult readFileBytes(const QString& path, QByteArray* bytes);
 // Replaces path with bytes: a new file beside it (same folder, so the rename
 // stays on one file system), every write checked, fsync, close, size compared,
 // then renamed over path and the folder synced. On any failure the temporary
-// file is removed and path is untouched. Honours gReadOnlyFiles (EROFS).
+// file is removed and path is untouched.
 FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes);
 
 // Copies from over to, through replaceFileBytes; an empty or unreadable source
@@ -59,4 +59,4 @@ struct ScopedFileFaults {
     ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
 };
 
-} // namespace rupa
+} // namespace rupa::platform

@@ -1,6 +1,4 @@
-#include "app/file_io.h"
-
-#include "app/globals.h"
+#include "platform/file_io.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace rupa {
+namespace rupa::platform {
 
 namespace {
 
@@ -157,8 +155,6 @@ FileIoResult readFileBytes(const QString& path, QByteArray* bytes) {
 }
 
 FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes) {
-    if (gReadOnlyFiles)
-        return failure(FileOp::Open, EROFS);
     // A name that is a folder, or a link we would replace by a plain file, is not ours to replace.
     const QFileInfo target(path);
     if (target.isDir())
@@ -229,4 +225,4 @@ int FileFaults::check(FileOp op) {
     return plan.nth != 0 && plan.nth == call ? plan.error : 0;
 }
 
-} // namespace rupa
+} // namespace rupa::platform
