@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <optional>
 
 namespace rupa {
 
@@ -52,20 +54,38 @@ public:
 
     // The whole file text for the current records (version line, two empty lines, records).
     QString composeText() const;
-    // Adds a parsed record under its key, renumbering a taken key within its group.
-    void addLoadedRecord(RecordPtr record);
+    // Adds a parsed record under its key, renumbering a taken key within its
+    // group. nextFree remembers, per base code, where the search for a free
+    // ": n" starts, so that many records on one date load in linear time.
+    void addLoadedRecord(RecordPtr record, QHash<QString, int>* nextFree = nullptr);
+
+    // The last load read the whole file without damage: only such a file may
+    // become a backup generation.
+    bool loadedCleanly() const { return loadedCleanly_; }
+    // Why the file is used from memory only (damaged and not writable); empty when it may be saved.
+    QString readOnlyReason() const { return readOnlyReason_; }
+    // The file's modification time as last read or written.
+    QDateTime lastFileTime() const { return LastFileTime; }
 
 private:
-    enum class ParseOutcome { Complete, Broken };
-    ParseOutcome parseRecords(QStringView text);
-    int recoverBrokenFile();
-    int handleMissingFile(bool backupLoad);
-    int writeHeaderOnly();
+    // One round of the load: a result, or nullopt when the file changed
+    // under our hands (restored, recreated) and must be read again.
+    std::optional<int> loadRound();
+    std::optional<int> recoverBrokenFile(const QByteArray& original, const QDateTime& modified);
+    std::optional<int> handleMissingFile(bool backupLoad);
+    int useReadOnly(const QString& cause, const QDateTime& modified);
+    // Keeps the damaged bytes beside the backups, then replaces the file.
+    bool replaceDamagedFile(const QByteArray& original, const QByteArray& replacement, QString* keptAt,
+                            QString* cause);
+    // BackUp/<name>.broken (numbered when one with other bytes exists); empty with cause on failure.
+    QString keepDamagedCopy(const QByteArray& bytes, QString* cause) const;
     QDateTime fileTime() const;
     QString backupPath(int generation) const;
 
     QDateTime LastFileTime; // the file's modification time as last read or written
     int nextRestoreGeneration_ = 0;
+    bool loadedCleanly_ = false;
+    QString readOnlyReason_;
 };
 
 } // namespace rupa

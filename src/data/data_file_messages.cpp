@@ -1,5 +1,7 @@
 #include "data/data_file_messages.h"
 
+#include "app/vb.h"
+
 namespace rupa::messages {
 
 namespace {
@@ -79,6 +81,33 @@ QString writeFailed(const QString& filename, const QString& description) {
            filename +
            QStringLiteral("の書き込みができません。データファイルの場所を書き込み可能メディアに指定しているか"
                           "確認してください。");
+}
+
+QString damagedReadOnly(const QString& symbolAndPath, const QString& cause) {
+    return QStringLiteral("何らかの理由でデータが壊れています。") + kCrLf + kCrLf + symbolAndPath + kCrLf + kCrLf +
+           QStringLiteral("このファイルを書き直すことができないため（") + cause +
+           QStringLiteral("）、読める部分だけを読み取り専用で使います。");
+}
+
+QString badCharacters(const QString& path, int line, const QString& keptAt) {
+    QString text = path + QStringLiteral("の") + QString::number(line) +
+                   QStringLiteral("行目に読めない文字がありました。") + kCrLf +
+                   QStringLiteral("読めない文字を「〓」にして読み込みました。");
+    if (!keptAt.isEmpty())
+        text += kCrLf + QStringLiteral("元のファイルは") + keptAt + QStringLiteral("に残してあります。");
+    return text;
+}
+
+QString restoredFrom(int generation, const QString& keptAt) {
+    QString text = QStringLiteral("バックアップ") + Str(generation) + QStringLiteral("番をコピーしました。");
+    if (!keptAt.isEmpty())
+        text += kCrLf + QStringLiteral("壊れていたファイルは") + keptAt + QStringLiteral("に残してあります。");
+    return text;
+}
+
+QString readOnlySave(const QString& symbolName, const QString& cause) {
+    return symbolName + QStringLiteral("は読み取り専用で使用中のため書き込みできません。（") + cause +
+           QStringLiteral("）");
 }
 
 } // namespace rupa::messages

@@ -16,5 +16,13 @@ QString newerVersion();
 QString lockFailure(platform::FileLock::Result result, const QString& path, const QString& filename,
                     const QString& description);
 QString writeFailed(const QString& filename, const QString& description);
+// A damaged file that cannot be mended where it lies: its readable records are used, never written.
+QString damagedReadOnly(const QString& symbolAndPath, const QString& cause);
+// Characters that did not decode: where the first one is, and where the original bytes were kept.
+QString badCharacters(const QString& path, int line, const QString& keptAt);
+// A backup generation was copied over the damaged file, whose bytes were kept first.
+QString restoredFrom(int generation, const QString& keptAt);
+// SaveData refused for a file that is used read-only.
+QString readOnlySave(const QString& symbolName, const QString& cause);
 
 } // namespace rupa::messages

@@ -2,12 +2,15 @@
 
 #include "app/globals.h"
 #include "app/paths.h"
+#include "app/program_end.h"
 #include "app/text_file.h"
 #include "data/occurrence_cache.h"
+#include "platform/file_io.h"
 #include "platform/message_box.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <vector>
 
 namespace rupa {
 
@@ -18,13 +21,6 @@ namespace {
 
 const QString kExePath = QStringLiteral("{exepath}");
 
-// Copies byte for byte; the target is replaced atomically.
-bool copyOver(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    return writeBytesAtomically(to, source.readAll());
-}
 
 } // namespace
 
@@ -98,23 +94,54 @@ int ALLDATACLASS::SaveData() {
 }
 
 int ALLDATACLASS::BackUp() {
+    // A program on its way out, or a file that did not load cleanly (damaged,
+    // another version, read from a backup), must never push a good generation out.
+    if (gEnding || programEndRequested())
+        return 0;
     int copied = 0;
     for (const auto& file : colAllData) {
-        const QString data = resolvePath(file->filePath());
-        const QFileInfo info(data);
-        if (!info.isFile() || info.size() == 0)
-            continue;
-        const QString base =
-            userFolder() + QStringLiteral("BackUp/") + file->Filename + QStringLiteral(".ba");
-        for (int g = 8; g >= 0; --g) {
-            const QString from = resolvePath(base + QString::number(g));
-            if (QFileInfo(from).isFile())
-                copyOver(from, base + QString::number(g + 1));
-        }
-        if (copyOver(data, base + QLatin1Char('0')))
+        if (file->loadedCleanly() && backUpFile(*file))
             ++copied;
     }
     return copied;
+}
+
+bool ALLDATACLASS::backUpFile(const DATACLASS& file) {
+    const QString data = resolvePath(file.filePath());
+    const QFileInfo info(data);
+    // The copy must be the file that loaded, not one another computer wrote since.
+    if (!info.isFile() || info.size() == 0 || info.lastModified() != file.lastFileTime())
+        return false;
+    QByteArray bytes;
+    if (!platform::readFileBytes(data, &bytes).ok() || bytes.isEmpty())
+        return false;
+    const QString base = userFolder() + QStringLiteral("BackUp/") + file.Filename + QStringLiteral(".ba");
+    // The new generation is written whole first; only then do the older ones
+    // move down, by renames that need no space. Should one fail, the renames
+    // done so far are undone, so the generations stay as they were.
+    const QString incoming = base + QStringLiteral("new");
+    if (!platform::replaceFileBytes(incoming, bytes).ok())
+        return false;
+    const QString oldest = base + QStringLiteral("old");
+    std::vector<std::pair<QString, QString>> moves;
+    if (QFileInfo(resolvePath(base + QLatin1Char('9'))).isFile())
+        moves.emplace_back(resolvePath(base + QLatin1Char('9')), oldest);
+    for (int g = 8; g >= 0; --g) {
+        const QString from = resolvePath(base + QString::number(g));
+        if (QFileInfo(from).isFile())
+            moves.emplace_back(from, base + QString::number(g + 1));
+    }
+    moves.emplace_back(incoming, base + QLatin1Char('0'));
+    for (size_t done = 0; done < moves.size(); ++done) {
+        if (platform::renameFile(moves[done].first, moves[done].second).ok())
+            continue;
+        while (done-- > 0)
+            platform::renameFile(moves[done].second, moves[done].first);
+        QFile::remove(incoming);
+        return false;
+    }
+    QFile::remove(oldest);
+    return true;
 }
 
 int ALLDATACLASS::ReBuild(int generation) {
@@ -122,8 +149,7 @@ int ALLDATACLASS::ReBuild(int generation) {
     for (const auto& file : colAllData) {
         const QString backup = resolvePath(userFolder() + QStringLiteral("BackUp/") + file->Filename +
                                            QStringLiteral(".ba") + QString::number(generation));
-        const QFileInfo info(backup);
-        if (info.isFile() && info.size() > 0 && copyOver(backup, resolvePath(file->filePath())))
+        if (platform::copyFileSafely(backup, resolvePath(file->filePath())).ok())
             ++restored;
     }
     return restored;

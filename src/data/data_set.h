@@ -52,6 +52,8 @@ public:
     const OneData& substituteHoliday() const { return substituteHoliday_; }
 
 private:
+    // One file's new generation 0, the older ones moved down; false when nothing was backed up.
+    static bool backUpFile(const DATACLASS& file);
     OneData substituteHoliday_;
     std::unique_ptr<OccurrenceCache> cache_;
 };

@@ -206,6 +206,25 @@ FileIoResult copyFileSafely(const QString& from, const QString& to) {
     return replaceFileBytes(to, bytes);
 }
 
+FileIoResult renameFile(const QString& from, const QString& to) {
+    const QByteArray nativeFrom = nativePath(from);
+    const QByteArray nativeTo = nativePath(to);
+    if (guarded(FileOp::Rename, [&] { return ::rename(nativeFrom.constData(), nativeTo.constData()); }) != 0)
+        return failure(FileOp::Rename, errno);
+    return {};
+}
+
+int replaceBlockedBy(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return EISDIR;
+    if (::access(nativePath(info.absolutePath()).constData(), W_OK) != 0)
+        return errno;
+    if (info.exists() && ::access(nativePath(path).constData(), W_OK) != 0)
+        return errno;
+    return 0;
+}
+
 void FileFaults::failAt(FileOp op, int nth, int error) {
     faults().planned[size_t(op)] = {faults().calls[size_t(op)] + nth, error};
 }

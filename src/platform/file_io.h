@@ -39,6 +39,13 @@ FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes);
 // fails (ENODATA for an empty one) and leaves to as it was.
 FileIoResult copyFileSafely(const QString& from, const QString& to);
 
+// Moves from over to in one step (a target is replaced).
+FileIoResult renameFile(const QString& from, const QString& to);
+
+// 0 when path could be replaced (its folder and, if it exists, the file are
+// writable), else the errno that stands in the way.
+int replaceBlockedBy(const QString& path);
+
 // The fault seam. Counting starts at the last clear(); only tests call these.
 class FileFaults {
 public:

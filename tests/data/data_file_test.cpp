@@ -144,15 +144,16 @@ TEST_F(DataFileFixture, MissingFileWithBackupAsksToRestore) {
     EXPECT_EQ(declined.bytes(), kHeader);
 }
 
-// Every kind of damage goes through the broken-file question; answering
-// "no" empties the file but keeps the damaged bytes beside the backups.
+// Damage that leaves records unreadable goes through the broken-file
+// question; answering "no" empties the file but keeps the damaged bytes
+// beside the backups.
 TEST_F(DataFileFixture, DamagedFilesAskAndKeepTheirBytes) {
     const QByteArray good = kHeader + recordBytes("Sch 1/ 1", "x");
     const std::pair<const char*, QByteArray> cases[] = {
         {"not a number", kHeader + recordBytes("Sch 1/ 1", "x", "abc")},
         {"truncated", good.left(good.size() - 12)},
         {"no end marker", kHeader + "\r\nSch 1/ 1\r\nline\r\nline\r\n"},
-        {"invalid bytes", kHeader + recordBytes("Sch 1/ 1", "x").replace("x", QByteArray("\xFF\x81"))},
+        {"empty date", kHeader + recordBytes("", "x")},
         {"empty", QByteArray()},
         {"no version", QByteArray("\r\n\r\n\r\n")},
     };
@@ -182,9 +183,16 @@ TEST_F(DataFileFixture, BrokenFileRestoresTheFirstUsableGeneration) {
     for (int i = 0; i < 3; ++i)
         env.box().answerNext(MsgResult::Yes);
     ASSERT_EQ(file.LoadData(), 0);
+    const QString kept = QStringLiteral("\r\n壊れていたファイルは") + env.programFolder() +
+                         QStringLiteral("u/BackUp/Schedule.his.broken");
     EXPECT_EQ(env.box().texts().filter(QStringLiteral("番をコピーしました。")),
-              (QStringList{QStringLiteral("バックアップ 0番をコピーしました。"),
-                           QStringLiteral("バックアップ 2番をコピーしました。")}));
+              (QStringList{QStringLiteral("バックアップ 0番をコピーしました。") + kept +
+                               QStringLiteral("に残してあります。"),
+                           QStringLiteral("バックアップ 2番をコピーしました。") + kept +
+                               QStringLiteral("1に残してあります。")}));
+    // Both damaged versions were kept before they were replaced.
+    EXPECT_EQ(env.readFile(QStringLiteral("u/BackUp/Schedule.his.broken")), kHeader + "\r\nSch 1/ 1\r\n");
+    EXPECT_EQ(env.readFile(QStringLiteral("u/BackUp/Schedule.his.broken1")), kHeader + "garbage\r\n");
     ASSERT_EQ(file.ColData.count(), 1);
     EXPECT_EQ(file.ColData.at(0)->Naiyou, QStringLiteral("good"));
 }

@@ -12,6 +12,12 @@ namespace {
 
 const QByteArray kHeader("\"Ver2.15\"\r\n\r\n\r\n");
 
+// A data file with one record whose text tells which start wrote it.
+QByteArray startFile(int start) {
+    return kHeader + "\r\nSch 1/ 1\r\n" + QByteArray::number(start) +
+           "\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n";
+}
+
 struct SetFixture : ::testing::Test {
     test::TestEnv env;
     SetFixture() {
@@ -82,18 +88,18 @@ TEST_F(SetFixture, BackupRotationKeepsTenGenerations) {
     set.SETUP({"個人", "空"}, {"Schedule.his", "Empty.his"}, {userFolder(), userFolder()}, kTypeSchedules);
     env.writeFile(QStringLiteral("u/Empty.his"), QByteArray());
     for (int start = 1; start <= 11; ++start) {
-        env.writeFile(QStringLiteral("u/Schedule.his"), kHeader + QByteArray::number(start));
+        env.writeFile(QStringLiteral("u/Schedule.his"), startFile(start));
+        set.OneClass(1)->LoadData();
         EXPECT_EQ(set.BackUp(), 1);
     }
     for (int g = 0; g <= 9; ++g)
-        EXPECT_EQ(env.readFile(QStringLiteral("u/BackUp/Schedule.his.ba%1").arg(g)),
-                  kHeader + QByteArray::number(11 - g));
+        EXPECT_EQ(env.readFile(QStringLiteral("u/BackUp/Schedule.his.ba%1").arg(g)), startFile(11 - g));
     EXPECT_FALSE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba10")));
     EXPECT_FALSE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Empty.his.ba0")));
 
     env.writeFile(QStringLiteral("u/Schedule.his"), "current");
     EXPECT_EQ(set.ReBuild(3), 1);
-    EXPECT_EQ(env.readFile(QStringLiteral("u/Schedule.his")), kHeader + "8");
+    EXPECT_EQ(env.readFile(QStringLiteral("u/Schedule.his")), startFile(8));
 }
 
 TEST_F(SetFixture, LoadReportsAFileThatWasNotRead) {

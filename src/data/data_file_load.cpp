@@ -1,0 +1,297 @@
+// DATACLASS::LoadData and the recovery of missing or damaged files. Recovery
+// is a bounded loop: every round that does not finish has replaced the file
+// (restored a backup, started it over) or changed its mode, and reads again.
+// No path replaces a damaged file before its bytes are kept, and where the
+// mend cannot be written the readable records are used from memory only.
+#include "data/data_file.h"
+
+#include "app/globals.h"
+#include "app/paths.h"
+#include "app/program_end.h"
+#include "app/settings_store.h"
+#include "app/text_file.h"
+#include "app/vb.h"
+#include "data/data_file_messages.h"
+#include "data/data_file_parse.h"
+#include "data/youken_attr.h"
+#include "platform/file_io.h"
+#include "platform/message_box.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace rupa {
+
+using platform::MsgBox;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QByteArray kHeaderBytes("\"Ver2.15\"\r\n\r\n\r\n");
+
+// Ten backup generations, the file's own comeback and a few mode changes.
+constexpr int kMaxLoadRounds = 16;
+constexpr int kMaxDamagedCopies = 100;
+
+int backupChoice() {
+    return ValInt(
+        GetSetting(kUtilityAppKey, kUtilitySection, QStringLiteral("UseBackUp"), QStringLiteral("0")));
+}
+
+FileError fileErrorOf(int error) {
+    switch (error) {
+    case ENOENT:
+        return FileError::NotFound;
+    case EACCES:
+    case EPERM:
+        return FileError::AccessDenied;
+    case EISDIR:
+        return FileError::IsDirectory;
+    default:
+        return FileError::WriteFailed;
+    }
+}
+
+// Why a file cannot be replaced where it lies; empty when it can.
+QString replaceCause(const QString& path) {
+    if (gReadOnlyFiles)
+        return QStringLiteral("読み取り専用で動作しています");
+    const int blocked = platform::replaceBlockedBy(path);
+    return blocked == 0 ? QString() : platform::describeFileError(blocked);
+}
+
+} // namespace
+
+int DATACLASS::LoadData() {
+    if (gSaving != 0)
+        return 0;
+    if (SymbolName.isEmpty() || Filename.isEmpty()) {
+        MsgBox(QStringLiteral("ClassName が イニシャライズされていません。"));
+        return 1;
+    }
+    for (int round = 0; round < kMaxLoadRounds; ++round) {
+        if (const std::optional<int> result = loadRound())
+            return *result;
+    }
+    return 1; // the file kept changing under our hands: try again at the next load
+}
+
+std::optional<int> DATACLASS::loadRound() {
+    const bool backupLoad = NowMode == QLatin1String("BackUpLoad");
+    const QString path = resolvePath(backupLoad ? backupPath(0) : filePath());
+    if (!QFileInfo(path).isFile())
+        return handleMissingFile(backupLoad);
+
+    if (NowMode == QLatin1String("BackUp") || NowMode == QLatin1String("NoDataFile")) {
+        const bool wasBackup = NowMode == QLatin1String("BackUp");
+        NowMode.clear();
+        LastFileTime = QDateTime(); // the real file must be read, whatever its time
+        if (backupChoice() == 0)
+            MsgBox(SymbolName + QStringLiteral("が見つかりました。") +
+                   (wasBackup ? QStringLiteral("バックアップモードを終了します。") : QString()));
+    }
+    if (backupLoad) {
+        NowMode = QStringLiteral("BackUp");
+        LastFileTime = QDateTime();
+    }
+    // Any change of time counts: another computer's clock may run behind ours.
+    const QDateTime modified = QFileInfo(path).lastModified();
+    if (LastFileTime.isValid() && modified == LastFileTime)
+        return 0;
+
+    QByteArray bytes;
+    const platform::FileIoResult read = platform::readFileBytes(path, &bytes);
+    if (!read.ok()) {
+        if (read.error == EACCES || read.error == EPERM)
+            return 1;
+        MsgBox(messages::cannotRead(path));
+        return 1;
+    }
+    ColData.clear();
+    loadedCleanly_ = false;
+    readOnlyReason_.clear();
+    const DecodedDataFile decoded = decodeDataFile(bytes);
+    const VersionCheck version = checkVersionLine(decoded.text);
+    if (version.version == DataVersion::Older210 || version.version == DataVersion::Other) {
+        MsgBox(version.version == DataVersion::Older210 ? QStringLiteral("バージョンの低いデータです｡")
+                                                        : messages::newerVersion());
+        EndProgram();
+        return 1;
+    }
+    ParsedDataFile parsed;
+    if (version.version == DataVersion::Current)
+        parsed = parseDataRecords(decoded.text, isErrandFile());
+    else
+        parsed.outcome = ParsedDataFile::Outcome::Broken;
+    QHash<QString, int> nextFree;
+    for (RecordPtr& r : parsed.records)
+        addLoadedRecord(std::move(r), &nextFree);
+    if (parsed.outcome == ParsedDataFile::Outcome::Broken)
+        return recoverBrokenFile(bytes, modified);
+
+    LastFileTime = modified;
+    nextRestoreGeneration_ = 0;
+    // Bytes a save would not write back (characters that did not decode, a
+    // stray tail) are kept before any save can replace them.
+    if (decoded.firstBadCharLine > 0 || parsed.strayTail) {
+        QString cause = NowMode.isEmpty() ? replaceCause(path) : QStringLiteral("バックアップ使用中");
+        const QString kept = cause.isEmpty() ? keepDamagedCopy(bytes, &cause) : QString();
+        if (kept.isEmpty() && decoded.firstBadCharLine > 0)
+            readOnlyReason_ = cause;
+        if (decoded.firstBadCharLine > 0)
+            MsgBox(messages::badCharacters(path, decoded.firstBadCharLine, kept), MsgButtons::Ok,
+                   MsgIcon::Exclamation);
+    } else {
+        loadedCleanly_ = NowMode.isEmpty();
+    }
+    if (isErrandFile())
+        ReadYoukenAttr(Filename, ColData);
+    return 0;
+}
+
+QString DATACLASS::keepDamagedCopy(const QByteArray& bytes, QString* cause) const {
+    const QString folder = userFolder() + QStringLiteral("BackUp/");
+    if (!QDir().mkpath(folder)) {
+        *cause = platform::describeFileError(EACCES);
+        return QString();
+    }
+    for (int n = 0; n < kMaxDamagedCopies; ++n) {
+        const QString name = folder + Filename + QStringLiteral(".broken") + (n == 0 ? QString() : QString::number(n));
+        const QString existing = resolvePath(name);
+        if (QFileInfo(existing).exists()) {
+            QByteArray there;
+            if (platform::readFileBytes(existing, &there).ok() && there == bytes)
+                return existing; // the same damage was kept before
+            continue;
+        }
+        const platform::FileIoResult written = platform::replaceFileBytes(name, bytes);
+        if (written.ok())
+            return name;
+        *cause = written.description;
+        return QString();
+    }
+    *cause = QStringLiteral("壊れたファイルの控えが多すぎます");
+    return QString();
+}
+
+bool DATACLASS::replaceDamagedFile(const QByteArray& original, const QByteArray& replacement, QString* keptAt,
+                                   QString* cause) {
+    *keptAt = original.isEmpty() ? QString() : keepDamagedCopy(original, cause);
+    if (!original.isEmpty() && keptAt->isEmpty())
+        return false;
+    const platform::FileIoResult written = platform::replaceFileBytes(resolvePath(filePath()), replacement);
+    if (!written.ok())
+        *cause = written.description;
+    return written.ok();
+}
+
+int DATACLASS::useReadOnly(const QString& cause, const QDateTime& modified) {
+    MsgBox(messages::damagedReadOnly(SymbolName + kCrLf + FileLocate + Filename, cause), MsgButtons::Ok,
+           MsgIcon::Critical);
+    readOnlyReason_ = cause;
+    LastFileTime = modified; // asked once: the same damage is not read again until the file changes
+    return 0;
+}
+
+std::optional<int> DATACLASS::recoverBrokenFile(const QByteArray& original, const QDateTime& modified) {
+    const QString where = SymbolName + kCrLf + FileLocate + Filename;
+    QString cause = NowMode.isEmpty() ? replaceCause(resolvePath(filePath())) : QStringLiteral("バックアップ使用中");
+    if (!cause.isEmpty())
+        return useReadOnly(cause, modified);
+    QString kept;
+    if (MsgBox(messages::brokenFile(where), MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::No) {
+        if (!replaceDamagedFile(original, kHeaderBytes, &kept, &cause))
+            return useReadOnly(cause, modified);
+        LastFileTime = QDateTime();
+        return std::nullopt;
+    }
+    // A generation that turns out damaged too is passed over the next time round.
+    for (int g = nextRestoreGeneration_; g <= 9; ++g) {
+        nextRestoreGeneration_ = g + 1;
+        QByteArray backup;
+        if (!platform::readFileBytes(resolvePath(backupPath(g)), &backup).ok() || backup.isEmpty())
+            continue;
+        if (!replaceDamagedFile(original, backup, &kept, &cause))
+            return useReadOnly(cause, modified);
+        MsgBox(messages::restoredFrom(g, kept));
+        LastFileTime = QDateTime();
+        return std::nullopt;
+    }
+    nextRestoreGeneration_ = 0;
+    if (MsgBox(messages::restoreFailed(where), MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
+        EndProgram();
+        return 0;
+    }
+    if (!replaceDamagedFile(original, kHeaderBytes, &kept, &cause))
+        return useReadOnly(cause, modified);
+    LastFileTime = QDateTime();
+    return std::nullopt;
+}
+
+std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
+    const QString path = resolvePath(filePath());
+    FileError failure = FileError::NotFound;
+    QString errorText = QStringLiteral("ファイルが見つかりません。");
+    if (!backupLoad) {
+        // The new file is written whole with its header: a failure half-way
+        // never leaves an empty file that a later load would take for damage.
+        const platform::FileIoResult created =
+            gReadOnlyFiles ? platform::FileIoResult{EROFS, platform::FileOp::Open, replaceCause(path)}
+                           : platform::replaceFileBytes(path, kHeaderBytes);
+        if (created.ok()) {
+            const QString ba0 = resolvePath(backupPath(0));
+            if (QFileInfo(ba0).isFile() && MsgBox(path + kCrLf + QStringLiteral("に") + kCrLf + SymbolName +
+                                                      QStringLiteral("が見つかりせん。") +
+                                                      QStringLiteral("バックアップ0番をを書き戻しますか?"),
+                                                  MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
+                const platform::FileIoResult copied = platform::copyFileSafely(ba0, path);
+                if (!copied.ok())
+                    MsgBox(QStringLiteral("バックアップを書き戻すことができませんでした。") + copied.description,
+                           MsgButtons::Ok, MsgIcon::Critical);
+                LastFileTime = QDateTime();
+                return std::nullopt;
+            }
+            ColData.clear();
+            LastFileTime = fileTime();
+            loadedCleanly_ = true;
+            readOnlyReason_.clear();
+            return 0;
+        }
+        failure = fileErrorOf(created.error);
+        errorText = created.description;
+        if (failure == FileError::AccessDenied)
+            return 1;
+    }
+    const QString number = QString::number(messages::errorNumber(failure));
+    if (NowMode == QLatin1String("BackUp")) {
+        NowMode = QStringLiteral("BackUpLoad");
+        return std::nullopt;
+    }
+    if (NowMode == QLatin1String("BackUpLoad")) {
+        MsgBox(QStringLiteral("エラー") + number + errorText + kCrLf + SymbolName +
+                   QStringLiteral("はバックアップも使用できません。"),
+               MsgButtons::YesNo, MsgIcon::Critical);
+        return 1;
+    }
+    if (NowMode == QLatin1String("NoDataFile"))
+        return 1;
+    const int choice = backupChoice();
+    const bool useBackup =
+        choice == 1 ||
+        (choice == 0 && MsgBox(QStringLiteral("エラー") + number + kCrLf + errorText + kCrLf + kCrLf +
+                                   SymbolName + QStringLiteral("の読み込みができません。") + kCrLf +
+                                   QStringLiteral("バックアップを使用しますか?"),
+                               MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes);
+    if (!useBackup) {
+        NowMode = QStringLiteral("NoDataFile");
+        return 1;
+    }
+    NowMode = QStringLiteral("BackUpLoad");
+    return std::nullopt;
+}
+
+} // namespace rupa

@@ -1,0 +1,44 @@
+#pragma once
+// Reading a data file's bytes into records, apart from what DATACLASS then
+// does with them (keys, recovery questions, messages). Files come from other
+// computers and editors: LF and CR LF line ends read alike, a version line may
+// have lost its quotes, a UTF-8 byte-order mark means an editor saved it as
+// UTF-8, and a byte that is not CP932 damages one character, not the file.
+#include "data/one_data.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace rupa {
+
+struct DecodedDataFile {
+    QString text;
+    int firstBadCharLine = 0; // 1-based line of the first byte that did not decode; 0: none
+};
+DecodedDataFile decodeDataFile(const QByteArray& bytes);
+
+enum class DataVersion { Current, Older210, Other, None };
+struct VersionCheck {
+    DataVersion version = DataVersion::None;
+    QString name; // "Ver3.00" for another version
+};
+// The first line: "\"Ver2.15\"" with or without its quotes.
+VersionCheck checkVersionLine(QStringView text);
+
+struct ParsedDataFile {
+    enum class Outcome { Complete, Broken };
+    Outcome outcome = Outcome::Complete;
+    std::vector<RecordPtr> records; // every record read whole, also when the file is broken further on
+    int brokenLine = 0;             // 1-based line where a record could not be read
+    bool strayTail = false;         // text without a line end after the last record (not read)
+};
+// Parses the records from the fourth line on. A schedule record needs a date code.
+ParsedDataFile parseDataRecords(QStringView text, bool errands);
+
+// One record in the file's layout. Fields that are one line in the file lose
+// their line breaks, and a text line that equals its end marker is written
+// with a trailing blank, so that no text can break the file's structure.
+void appendRecordText(QString& text, const OneData& r);
+
+} // namespace rupa
