@@ -137,11 +137,11 @@ TEST_F(RokuyoTable, DamagedFileIsReportedAndKeepsTheRecordsBeforeTheFault) {
         {"2014-02-30,1\r\n", 13, 0},
         {"2014-09-24,99999999999\r\n", 6, 0},
         // Readable but impossible: each would count lunar days from a wrong start.
-        {"2014-09-24,9\r\n2014-11-22,10\r\n2014-10-24,59\r\n", 5, 1},    // a month left out
-        {"2014-09-24,9\r\n2014-10-24,59\r\n2014-10-23,10\r\n", 5, 2},    // going back
-        {"2014-09-24,9\r\n2014-10-24,59\r\n2014-10-24,10\r\n", 5, 2},    // twice the same day
-        {"2014-09-24,9\r\n2014-10-22,59\r\n", 5, 1},                       // 28 days
-        {"2014-09-24,9\r\n2014-10-24,59\r\n99999-01-01,5\r\n", 5, 2},    // a far last line
+        {"2014-09-24,9\r\n2014-11-22,10\r\n2014-10-24,59\r\n", 5, 1}, // a month left out
+        {"2014-09-24,9\r\n2014-10-24,59\r\n2014-10-23,10\r\n", 5, 2}, // going back
+        {"2014-09-24,9\r\n2014-10-24,59\r\n2014-10-24,10\r\n", 5, 2}, // twice the same day
+        {"2014-09-24,9\r\n2014-10-22,59\r\n", 5, 1},                  // 28 days
+        {"2014-09-24,9\r\n2014-10-24,59\r\n99999-01-01,5\r\n", 5, 2}, // a far last line
         {"2014-09-24,-2147483648\r\n", 5, 0},
         {"2014-09-24,0\r\n", 5, 0},
         {"2014-09-24,13\r\n", 5, 0},

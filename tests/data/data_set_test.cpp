@@ -41,15 +41,16 @@ TEST_F(SetFixture, ListFileReadsExepathAndFallsBackOnDefaults) {
 // backups) out of its folder, and names the set keys by must stay unique.
 TEST_F(SetFixture, ListFileRefusesEntriesThatEscapeOrRepeat) {
     struct Case {
-        const char* list;           // UTF-8, lines joined with CR LF
-        QStringList kept;           // file names read
-        QStringList refusedLines;   // lines of the message after its heading
+        const char* list;         // UTF-8, lines joined with CR LF
+        QStringList kept;         // file names read
+        QStringList refusedLines; // lines of the message after its heading
     };
     const Case cases[] = {
         {"../../../escape/victim.txt\n仕事\n/srv/x/\nA.his\n家\n/srv/x/",
          {"A.his"},
          {"../../../escape/victim.txt（ファイル名として使えない名前です）"}},
-        {"sub/B.his\na\n/srv/\nC:\\B.his\nb\n/srv/\n..\nc\n/srv/\n-rf.his\nd\n/srv/\nB\x01.his\ne\n/srv/\n\nf\n/srv/",
+        {"sub/B.his\na\n/srv/\nC:\\B.his\nb\n/srv/\n..\nc\n/srv/\n-rf.his\nd\n/srv/\nB\x01.his\ne\n/srv/"
+         "\n\nf\n/srv/",
          {},
          {"sub/B.his（ファイル名として使えない名前です）", "C:\\B.his（ファイル名として使えない名前です）",
           "..（ファイル名として使えない名前です）", "-rf.his（ファイル名として使えない名前です）",
@@ -61,7 +62,8 @@ TEST_F(SetFixture, ListFileRefusesEntriesThatEscapeOrRepeat) {
         // Backups are kept by file name, so one name twice is refused in any folder.
         {"A.his\na\n/srv/\na.HIS\nb\n/srv/\nA.his\nc\n/elsewhere/",
          {"A.his"},
-         {"a.HIS（同じ名前のファイルをすでに参照しています）", "A.his（同じ名前のファイルをすでに参照しています）"}},
+         {"a.HIS（同じ名前のファイルをすでに参照しています）",
+          "A.his（同じ名前のファイルをすでに参照しています）"}},
         {"A.his\na\ndata\\\nB.his\nb\n\nC.his\nc\n{exepath}data\\",
          {"C.his"},
          {"A.his（フォルダの指定が正しくありません）", "B.his（フォルダの指定が正しくありません）"}},
@@ -73,7 +75,8 @@ TEST_F(SetFixture, ListFileRefusesEntriesThatEscapeOrRepeat) {
         env.box().shown.clear();
         env.writeFile(QStringLiteral("u/FLocate.dat"),
                       test::cp932(QString::fromUtf8(c.list).replace("\n", "\r\n").toUtf8().constData()));
-        const FileList read = ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), defaultScheduleList());
+        const FileList read =
+            ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), defaultScheduleList());
         EXPECT_EQ(read.fileNames, c.kept);
         EXPECT_EQ(read.symbolNames.size(), c.kept.size());
         EXPECT_EQ(read.locates.size(), c.kept.size());
@@ -83,10 +86,11 @@ TEST_F(SetFixture, ListFileRefusesEntriesThatEscapeOrRepeat) {
         }
         ASSERT_EQ(env.box().shown.size(), 1);
         EXPECT_EQ(env.box().shown[0].request.icon, platform::MsgIcon::Exclamation);
-        EXPECT_EQ(env.box().shown[0].request.text,
-                  QStringLiteral("データファイルの一覧 ") + userFolder() +
-                      QStringLiteral("FLocate.dat\r\nにある次の指定は使えないため、読み込みませんでした。\r\n") +
-                      c.refusedLines.join("\r\n"));
+        EXPECT_EQ(
+            env.box().shown[0].request.text,
+            QStringLiteral("データファイルの一覧 ") + userFolder() +
+                QStringLiteral("FLocate.dat\r\nにある次の指定は使えないため、読み込みませんでした。\r\n") +
+                c.refusedLines.join("\r\n"));
     }
 }
 
@@ -94,8 +98,9 @@ TEST_F(SetFixture, ListFileRefusesEntriesThatEscapeOrRepeat) {
 TEST_F(SetFixture, HostileListNeverWritesOutsideItsFolders) {
     const QString victim = env.programFolder() + QStringLiteral("victim.txt");
     env.writeFile(QStringLiteral("victim.txt"), "keep me");
-    env.writeFile(QStringLiteral("u/FLocate.dat"),
-                  test::cp932("../victim.txt\r\n個人\r\n{exepath}u/\r\nSchedule.his\r\n共用\r\n{exepath}u/\r\n"));
+    env.writeFile(
+        QStringLiteral("u/FLocate.dat"),
+        test::cp932("../victim.txt\r\n個人\r\n{exepath}u/\r\nSchedule.his\r\n共用\r\n{exepath}u/\r\n"));
     env.writeFile(QStringLiteral("u/Schedule.his"), kHeader);
     const FileList l = ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), {});
     ALLDATACLASS set;
