@@ -69,10 +69,17 @@ Options parseOptions(const QStringList& args) {
 int runScreenshots(const Options& options) {
     if (options.at.isValid())
         rupa::platform::setClock(std::make_shared<rupa::platform::ShiftedClock>(options.at));
+    // Declared first so that it outlives the tray form, which still writes
+    // settings as it closes.
+    rupa::DemoSandbox sandbox(QCoreApplication::applicationDirPath());
+    if (!sandbox.ok()) {
+        std::fputs("Rupa: cannot prepare a private copy of the program folder\n", stderr);
+        return 1;
+    }
     rupa::frmTaskTray tray;
     tray.setSecretaryActive(false);
     rupa::ensureDemoUser(tray.owner().FirstCol);
-    if (!tray.load(QCoreApplication::applicationDirPath(), QString(), false))
+    if (!tray.load(sandbox.programFolder(), QString(), false))
         return 1;
     return rupa::takeScreenshots(options.screenshotFolder, tray) == 0 ? 0 : 1;
 }

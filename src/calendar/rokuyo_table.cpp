@@ -23,6 +23,7 @@ const QString kTableFileName = QStringLiteral("rokuyou.dat");
 // The numbers the message reports for each kind of fault, in the numbering
 // users of this file have always been told.
 enum TableFault : int {
+    kFaultInvalidRecord = 5,
     kFaultOverflow = 6,
     kFaultTypeMismatch = 13,
     kFaultReadFailed = 57,
@@ -71,6 +72,20 @@ int readRecord(const QString& line, QDate& start, qint32& code) {
     }
     start = *date;
     return 0;
+}
+
+// A record the lookup can trust: a month code it knows, and a month that
+// begins 29 or 30 days after the previous one (which also keeps the table
+// ascending). The lookup counts lunar days from these starts, so one stray
+// line would otherwise show day numbers in the thousands.
+bool fitsTable(const QDate& start, qint32 code) {
+    const bool knownCode = (code >= 1 && code <= 12) || (code >= 51 && code <= 62);
+    if (!knownCode || start.year() < 1 || start.year() > 9999)
+        return false;
+    if (gLunarStarts.isEmpty())
+        return true;
+    const qint64 length = gLunarStarts.last().daysTo(start);
+    return length >= 29 && length <= 30;
 }
 
 int readFault(FileError error) {
@@ -141,7 +156,10 @@ void LoadRokuyoTable() {
             continue; // a blank line holds no record
         QDate start;
         qint32 code = 0;
-        if (const int fault = readRecord(line, start, code); fault != 0) {
+        int fault = readRecord(line, start, code);
+        if (fault == 0 && !fitsTable(start, code))
+            fault = kFaultInvalidRecord;
+        if (fault != 0) {
             reportDamagedTable(fault);
             return;
         }

@@ -23,7 +23,9 @@ inline const QDate kRokuyoComputedFirst = QDate(1873, 1, 1);
 inline const QDate kRokuyoComputedLast = QDate(2100, 12, 31);
 
 // Fills the rokuyo names and reads the table; a damaged file is reported once
-// in a message box and the records before the fault are kept.
+// in a message box and the records before the fault are kept. A record is
+// damaged when it cannot be read, when its month code is not 1..12 or 51..62,
+// or when its month does not begin 29 or 30 days after the previous one.
 void LoadRokuyoTable();
 
 // The rokuyo name of the date (empty when unknown). lunarMonth gets the month

@@ -8,6 +8,7 @@
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <vector>
@@ -180,20 +181,66 @@ void ALLDATACLASS::Release() {
     *cache_ = OccurrenceCache{};
 }
 
+namespace {
+
+// Why an entry of a list file is not used; empty when it is.
+QString refusalOf(const FileList& taken, const QString& fileName, const QString& symbolName,
+                  const QString& folder) {
+    // A list file may lie in a folder others can write to: a name in it must
+    // never lead the data file, or its backups under "BackUp/", out of their folders.
+    if (!isPlainFileName(fileName))
+        return QStringLiteral("ファイル名として使えない名前です");
+    if (!QDir::isAbsolutePath(folder))
+        return QStringLiteral("フォルダの指定が正しくありません");
+    if (taken.symbolNames.contains(symbolName, Qt::CaseSensitive))
+        return QStringLiteral("形式名「") + symbolName + QStringLiteral("」がすでに使われています");
+    // Backups are kept by file name alone, and names are found without regard
+    // to case, so two entries with one name would overwrite each other's backups.
+    if (taken.fileNames.contains(fileName, Qt::CaseInsensitive))
+        return QStringLiteral("同じ名前のファイルをすでに参照しています");
+    return QString();
+}
+
+void reportRefusedEntries(const QString& listPath, const QStringList& refused) {
+    const QString crlf = QStringLiteral("\r\n");
+    platform::MsgBox(QStringLiteral("データファイルの一覧 ") + listPath + crlf +
+                         QStringLiteral("にある次の指定は使えないため、読み込みませんでした。") + crlf +
+                         refused.join(crlf),
+                     platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+}
+
+} // namespace
+
 FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults) {
     const QString path = resolvePath(withTrailingSlash(listFolder) + listFileName);
     if (!QFileInfo(path).isFile())
         return defaults;
     FileList list;
+    QStringList refused;
     const QStringList lines = readTextLines(path);
-    for (qsizetype i = 0; i + 2 < lines.size(); i += 3) {
+    qsizetype i = 0;
+    for (; i + 2 < lines.size(); i += 3) {
+        const QString& fileName = lines[i];
+        const QString& symbolName = lines[i + 1];
         QString folder = lines[i + 2];
         if (folder.contains(kExePath))
             folder = gProgramFolder + folder.mid(kExePath.size());
-        list.fileNames << lines[i];
-        list.symbolNames << lines[i + 1];
-        list.locates << withTrailingSlash(folder);
+        folder = withTrailingSlash(folder);
+        if (const QString why = refusalOf(list, fileName, symbolName, folder); !why.isEmpty()) {
+            refused << fileName + QStringLiteral("（") + why + QStringLiteral("）");
+            continue;
+        }
+        list.fileNames << fileName;
+        list.symbolNames << symbolName;
+        list.locates << folder;
     }
+    // An unfinished last entry names no complete data file; blank lines after
+    // the last entry are not one.
+    const QStringList rest = lines.mid(i);
+    if (std::any_of(rest.begin(), rest.end(), [](const QString& l) { return !l.trimmed().isEmpty(); }))
+        refused << rest.first() + QStringLiteral("（3行そろっていません）");
+    if (!refused.isEmpty())
+        reportRefusedEntries(path, refused);
     return list;
 }
 

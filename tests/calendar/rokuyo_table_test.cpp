@@ -136,6 +136,17 @@ TEST_F(RokuyoTable, DamagedFileIsReportedAndKeepsTheRecordsBeforeTheFault) {
         {"2014-09-24,9\r\n2014-10-24,59\r\n2014-11-22\r\n", 62, 2},
         {"2014-02-30,1\r\n", 13, 0},
         {"2014-09-24,99999999999\r\n", 6, 0},
+        // Readable but impossible: each would count lunar days from a wrong start.
+        {"2014-09-24,9\r\n2014-11-22,10\r\n2014-10-24,59\r\n", 5, 1}, // a month left out
+        {"2014-09-24,9\r\n2014-10-24,59\r\n2014-10-23,10\r\n", 5, 2}, // going back
+        {"2014-09-24,9\r\n2014-10-24,59\r\n2014-10-24,10\r\n", 5, 2}, // twice the same day
+        {"2014-09-24,9\r\n2014-10-22,59\r\n", 5, 1},                  // 28 days
+        {"2014-09-24,9\r\n2014-10-24,59\r\n99999-01-01,5\r\n", 5, 2}, // a far last line
+        {"2014-09-24,-2147483648\r\n", 5, 0},
+        {"2014-09-24,0\r\n", 5, 0},
+        {"2014-09-24,13\r\n", 5, 0},
+        {"2014-09-24,50\r\n", 5, 0},
+        {"2014-09-24,63\r\n", 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -153,6 +164,10 @@ TEST_F(RokuyoTable, DamagedFileIsReportedAndKeepsTheRecordsBeforeTheFault) {
         EXPECT_EQ(gLunarStarts.size(), c.kept);
         EXPECT_EQ(gLunarMonths.size(), c.kept);
     }
+    // A stray line never stretches a month: the day after the kept months is computed.
+    load("2014-09-24,9\r\n2014-10-24,59\r\n2014-11-22,10\r\n2086-01-01,5\r\n");
+    EXPECT_EQ(lookUp(QDate(2015, 6, 1)).day, 0);
+    EXPECT_EQ(lookUp(QDate(2014, 11, 21)).day, 29);
     // What was read before the fault still answers.
     load("2014-09-24,9\r\n2014-10-24,59\r\n2014-11-22\r\n");
     EXPECT_EQ(lookUp(QDate(2014, 9, 27)).name, QStringLiteral("赤口"));

@@ -43,6 +43,83 @@ TEST_F(SetFixture, ListFileReadsExepathAndFallsBackOnDefaults) {
     EXPECT_EQ(read.locates, (QStringList{gProgramFolder + "data/", "/srv/x/"}));
 }
 
+// A list file may be written by others: no entry may lead a data file (or its
+// backups) out of its folder, and names the set keys by must stay unique.
+TEST_F(SetFixture, ListFileRefusesEntriesThatEscapeOrRepeat) {
+    struct Case {
+        const char* list;         // UTF-8, lines joined with CR LF
+        QStringList kept;         // file names read
+        QStringList refusedLines; // lines of the message after its heading
+    };
+    const Case cases[] = {
+        {"../../../escape/victim.txt\n仕事\n/srv/x/\nA.his\n家\n/srv/x/",
+         {"A.his"},
+         {"../../../escape/victim.txt（ファイル名として使えない名前です）"}},
+        {"sub/B.his\na\n/srv/\nC:\\B.his\nb\n/srv/\n..\nc\n/srv/\n-rf.his\nd\n/srv/\nB\x01.his\ne\n/srv/"
+         "\n\nf\n/srv/",
+         {},
+         {"sub/B.his（ファイル名として使えない名前です）", "C:\\B.his（ファイル名として使えない名前です）",
+          "..（ファイル名として使えない名前です）", "-rf.his（ファイル名として使えない名前です）",
+          "B\x01.his（ファイル名として使えない名前です）", "（ファイル名として使えない名前です）"}},
+        // A refused entry takes no name away from a later good one.
+        {"../x.his\n仕事\n/srv/\nA.his\n仕事\n/srv/\nB.his\n仕事\n/srv/other/",
+         {"A.his"},
+         {"../x.his（ファイル名として使えない名前です）", "B.his（形式名「仕事」がすでに使われています）"}},
+        // Backups are kept by file name, so one name twice is refused in any folder.
+        {"A.his\na\n/srv/\na.HIS\nb\n/srv/\nA.his\nc\n/elsewhere/",
+         {"A.his"},
+         {"a.HIS（同じ名前のファイルをすでに参照しています）",
+          "A.his（同じ名前のファイルをすでに参照しています）"}},
+        {"A.his\na\ndata\\\nB.his\nb\n\nC.his\nc\n{exepath}data\\",
+         {"C.his"},
+         {"A.his（フォルダの指定が正しくありません）", "B.his（フォルダの指定が正しくありません）"}},
+        {"A.his\n仕事\n/srv/\nB.his\n家", {"A.his"}, {"B.his（3行そろっていません）"}},
+        {"A.his\n仕事\n/srv/\n\n", {"A.his"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        env.box().shown.clear();
+        env.writeFile(QStringLiteral("u/FLocate.dat"),
+                      test::cp932(QString::fromUtf8(c.list).replace("\n", "\r\n").toUtf8().constData()));
+        const FileList read =
+            ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), defaultScheduleList());
+        EXPECT_EQ(read.fileNames, c.kept);
+        EXPECT_EQ(read.symbolNames.size(), c.kept.size());
+        EXPECT_EQ(read.locates.size(), c.kept.size());
+        if (c.refusedLines.isEmpty()) {
+            EXPECT_TRUE(env.box().shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(env.box().shown.size(), 1);
+        EXPECT_EQ(env.box().shown[0].request.icon, platform::MsgIcon::Exclamation);
+        EXPECT_EQ(
+            env.box().shown[0].request.text,
+            QStringLiteral("データファイルの一覧 ") + userFolder() +
+                QStringLiteral("FLocate.dat\r\nにある次の指定は使えないため、読み込みませんでした。\r\n") +
+                c.refusedLines.join("\r\n"));
+    }
+}
+
+// The set built from a hostile list writes its file and backups only where they belong.
+TEST_F(SetFixture, HostileListNeverWritesOutsideItsFolders) {
+    const QString victim = env.programFolder() + QStringLiteral("victim.txt");
+    env.writeFile(QStringLiteral("victim.txt"), "keep me");
+    env.writeFile(
+        QStringLiteral("u/FLocate.dat"),
+        test::cp932("../victim.txt\r\n個人\r\n{exepath}u/\r\nSchedule.his\r\n共用\r\n{exepath}u/\r\n"));
+    env.writeFile(QStringLiteral("u/Schedule.his"), kHeader);
+    const FileList l = ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), {});
+    ALLDATACLASS set;
+    set.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeSchedules);
+    env.box().answerNext(platform::MsgResult::No);
+    set.LoadData();
+    set.SaveData();
+    EXPECT_EQ(set.BackUp(), 1);
+    EXPECT_EQ(env.readFile(QStringLiteral("victim.txt")), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(env.programFolder() + QStringLiteral("victim.txt.ba0")));
+    EXPECT_TRUE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba0")));
+}
+
 TEST_F(SetFixture, WriteFileListUsesExepathOnlyForTheProgramFolder) {
     ALLDATACLASS set;
     set.SETUP({"a", "b", "c"}, {"A.his", "B.his", "C.his"},
