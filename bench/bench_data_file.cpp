@@ -93,4 +93,48 @@ void BM_ReadDataFileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDataFileBytes)->Unit(benchmark::kMillisecond);
 
+// Many records sharing a date: each one after the first takes the next free
+// ": n" of its group. Side by side with as many records on distinct dates,
+// the two must stay within a small factor (no scan for the free number).
+struct DateSpreadFile {
+    QTemporaryDir dir;
+    QString folder;
+    DateSpreadFile(int records, int dates) {
+        folder = dir.path() + QStringLiteral("/");
+        QByteArray bytes("\"Ver2.15\"\r\n\r\n\r\n");
+        bytes.reserve(records * 80);
+        for (int i = 0; i < records; ++i) {
+            const int n = i % dates;
+            const QDate d = QDate(2000, 1, 1).addDays(n);
+            bytes += "\r\nSch" + Str(d.year()).toLatin1() + '/' + Str(d.month()).toLatin1() + '/' +
+                     Str(d.day()).toLatin1() + "\r\nrecord " + QByteArray::number(i) +
+                     "\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n";
+        }
+        QFile file(folder + QStringLiteral("Spread.his"));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+};
+
+void loadSpread(benchmark::State& state, int dates) {
+    bigFile(); // settings and user folder in place
+    DateSpreadFile f(int(state.range(0)), dates);
+    for (auto _ : state) {
+        DATACLASS file;
+        file.SETUP(QStringLiteral("個人"), QStringLiteral("Spread.his"), f.folder, 0, kTypeSchedules);
+        file.LoadData();
+        benchmark::DoNotOptimize(file.ColData.count());
+    }
+}
+
+void BM_LoadSameDateRecords(benchmark::State& state) {
+    loadSpread(state, 84);
+}
+BENCHMARK(BM_LoadSameDateRecords)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadDistinctDateRecords(benchmark::State& state) {
+    loadSpread(state, int(state.range(0)));
+}
+BENCHMARK(BM_LoadDistinctDateRecords)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
