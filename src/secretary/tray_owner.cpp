@@ -68,9 +68,27 @@ bool MakeUserFolder() {
     return true;
 }
 
+namespace {
+// A returning user who goes through the introduction again (their settings
+// were lost) gives the same birthday and days once more: they are there already.
+bool alreadyFiled(const DATACLASS& file, const OneData& record) {
+    const QString group = record.SetDate + QLatin1Char(':');
+    for (const RecordPtr& r : file.ColData) {
+        if (r->Syubetu == record.Syubetu && r->Naiyou == record.Naiyou &&
+            (r->SetDate == record.SetDate || r->SetDate.startsWith(group)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file) {
     while (!firstCol.isEmpty()) {
         RecordPtr record = firstCol.at(0);
+        if (alreadyFiled(file, *record)) {
+            firstCol.removeAt(0);
+            continue;
+        }
         record->Container = &file;
         const QString code = record->SetDate;
         for (int attempt = 1; !file.ColData.add(record, record->SetDate); ++attempt)

@@ -3,6 +3,7 @@
 #include "app/colors.h"
 #include "app/globals.h"
 #include "app/settings_store.h"
+#include "secretary/intro_logic.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -235,6 +236,35 @@ TEST(Startup, FilesFirstColAndBacksUpOnce) {
     EXPECT_EQ(gErrands.colAllData.size(), 2u);
     EXPECT_EQ(gErrands.DataType, kTypeErrands);
     EXPECT_TRUE(env.box().texts().isEmpty());
+    gSchedules.Release();
+    gErrands.Release();
+}
+
+// Going through the introduction again with the same name and days does not
+// file the same birthday a second time; a different day is still filed.
+TEST(Startup, TheSameIntroductionRecordsAreNotFiledTwice) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
+    const auto introRecords = [](int day) {
+        RecordCollection col;
+        for (const OneData& r : makeIntroRecords({{{1, day, QStringLiteral("uさんの誕生日")},
+                                                   {2, 3, QStringLiteral("記念日")}, {}, {}}}))
+            col.add(std::make_shared<OneData>(r));
+        return col;
+    };
+    RecordCollection first = introRecords(15);
+    loadDataSets(userFolder(), first);
+    gSchedules.Release();
+    gErrands.Release();
+    RecordCollection again = introRecords(15);
+    loadDataSets(userFolder(), again);
+    EXPECT_EQ(gSchedules.colAllData.front()->ColData.count(), 2);
+    gSchedules.Release();
+    gErrands.Release();
+    RecordCollection moved = introRecords(16);
+    loadDataSets(userFolder(), moved);
+    EXPECT_EQ(gSchedules.colAllData.front()->ColData.count(), 3);
     gSchedules.Release();
     gErrands.Release();
 }
