@@ -11,13 +11,16 @@ namespace rupa {
 struct IniLookup {
     bool found = false;
     QString value;
+    bool readable = true; // false: the file exists but could not be read (told to the user once)
 };
 
 // Reads one value, cut to maxBytes bytes of CP932 (254 for the program's own
 // reads, 127 for the system's WIN.INI).
 IniLookup readIni(const QString& file, const QString& section, const QString& key, int maxBytes = 254);
-// Writes one value, creating the file and the section when needed. Fails
-// (returns false) when the folder is missing or not writable.
+// Writes one value, creating the file and the section when needed; every
+// line it does not change keeps its bytes. Fails (returns false) when the
+// folder is missing or not writable, and never writes a file that exists but
+// could not be read whole.
 bool writeIni(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // An empty file argument means the current user's Rupa.ini (gIniPath). A value

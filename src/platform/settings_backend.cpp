@@ -1,18 +1,28 @@
 #include "platform/settings_backend.h"
 
+#include "platform/file_io.h"
+#include "platform/message_box.h"
 #include "platform/service_slot.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QStringDecoder>
+#include <cerrno>
 
 namespace rupa::platform {
 
+struct SettingsBackend::Entry {
+    QString name;
+    QString value;
+    // The line as read when it was not valid UTF-8: written back byte for
+    // byte until the value changes, so what another tool put there survives.
+    QByteArray raw;
+};
+
 struct SettingsBackend::Key {
     QString path; // root + "\" + key path, as first written
-    QList<QPair<QString, QString>> values;
+    QByteArray rawHeader; // the "[...]" line as read, when it was not valid UTF-8
+    QList<Entry> entries;
 };
 
 namespace {
@@ -109,6 +119,26 @@ qsizetype readQuoted(const QString& line, qsizetype pos, QString& out) {
     return -1;
 }
 
+// The line decoded; invalid is set when its bytes are not UTF-8.
+QString decodeLine(const QByteArray& line, bool* invalid) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(line);
+    *invalid = decoder.hasError();
+    return text;
+}
+
+// "name"="value" with nothing after it.
+bool parseEntry(const QString& line, QString* name, QString* value) {
+    const qsizetype pos = readQuoted(line, 0, *name);
+    if (pos < 0 || pos >= line.size() || line[pos] != QLatin1Char('='))
+        return false;
+    return readQuoted(line, pos + 1, *value) == line.size();
+}
+
+QString withCause(const QString& path, const QString& cause) {
+    return QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + cause;
+}
+
 } // namespace
 
 SettingsBackend::SettingsBackend(QString filePath)
@@ -125,39 +155,116 @@ QString SettingsBackend::defaultFilePath() {
 
 void SettingsBackend::reload() {
     keys_.clear();
+    memoryOnly_ = false;
+    damaged_.clear();
+    damagedPending_ = false;
     loaded_ = false;
     ensureLoaded();
+}
+
+bool SettingsBackend::canSave() const {
+    ensureLoaded();
+    return !readOnly_ && !memoryOnly_;
 }
 
 void SettingsBackend::ensureLoaded() const {
     if (loaded_)
         return;
     loaded_ = true;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    // Loading is lazy, behind const look-ups; what it sets up is the store's
+    // own state (the global store is never a const object).
+    const_cast<SettingsBackend*>(this)->load();
+}
+
+void SettingsBackend::load() {
+    QByteArray bytes;
+    const FileIoResult read = readFileBytes(path_, &bytes);
+    if (!read.ok()) {
+        if (read.error == ENOENT)
+            return; // the first start: nothing stored yet
+        // Unknown contents must not be replaced by what little this run sets.
+        memoryOnly_ = true;
+        if (!toldUnreadable_) {
+            toldUnreadable_ = true;
+            MsgBox(QStringLiteral("設定ファイルが読み込めないため、設定を保存できません。"
+                                  "変更した設定は終了までのあいだだけ使われます。") +
+                       withCause(path_, read.description),
+                   MsgButtons::Ok, MsgIcon::Exclamation);
+        }
         return;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    }
+    // Every write ends with a line end; a file without one was cut off.
+    bool damaged = bytes.isEmpty() || !bytes.endsWith('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     Key* key = nullptr;
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray raw = lines[i];
+        if (i == lines.size() - 1 && raw.isEmpty())
+            break; // after the final line end
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        bool invalid = false;
+        const QString line = decodeLine(raw, &invalid);
+        if (i == 0 && line == QString::fromLatin1(kHeader))
+            continue;
+        if (i == 0)
+            damaged = true; // not a settings file (or its start is lost); take what parses
+        if (line.trimmed().isEmpty())
+            continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             auto k = std::make_unique<Key>();
             k->path = line.mid(1, line.size() - 2);
+            if (invalid)
+                k->rawHeader = raw;
             key = k.get();
             keys_.push_back(std::move(k));
             continue;
         }
-        if (!key || !line.startsWith(QLatin1Char('"')))
-            continue; // header, blank lines and anything damaged are passed over
-        QString name, value;
-        qsizetype pos = readQuoted(line, 0, name);
-        if (pos < 0 || pos >= line.size() || line[pos] != QLatin1Char('='))
+        Entry entry;
+        if (!key || !parseEntry(line, &entry.name, &entry.value)) {
+            damaged = true;
             continue;
-        if (readQuoted(line, pos + 1, value) < 0)
-            continue;
-        key->values.append({name, value});
+        }
+        if (invalid)
+            entry.raw = raw;
+        key->entries.append(entry);
     }
+    if (!damaged || bytes == keptAside_)
+        return; // a clean file, or the damaged one already kept and told
+    damaged_ = bytes;
+    damagedPending_ = true;
+    if (readOnly_) {
+        MsgBox(QStringLiteral("設定ファイルが壊れています。読み取れた設定だけを使います。\r\n") + path_,
+               MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    keepDamagedAside();
+}
+
+// Copies the damaged file's bytes beside it under the first free name
+// "<file>.broken", "<file>.broken1", ... and tells the user once. When no
+// copy can be made the store stops writing, so the only copy stays.
+bool SettingsBackend::keepDamagedAside() {
+    damagedPending_ = false;
+    QString target = path_ + QStringLiteral(".broken");
+    for (int n = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = path_ + QStringLiteral(".broken") + QString::number(n);
+    const FileIoResult kept = replaceFileBytes(target, damaged_);
+    if (!kept.ok()) {
+        memoryOnly_ = true;
+        MsgBox(QStringLiteral("設定ファイルが壊れていました。読み取れた設定だけで続けます。\r\n"
+                              "壊れたファイルを残せないため、設定は保存しません。") +
+                   withCause(path_, kept.description),
+               MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    keptAside_ = damaged_;
+    damaged_.clear();
+    MsgBox(QStringLiteral("設定ファイルが壊れていました。読み取れた設定だけで続けます。\r\n"
+                          "壊れたファイルは残してあります: ") +
+               target,
+           MsgButtons::Ok, MsgIcon::Exclamation);
+    return true;
 }
 
 SettingsBackend::Key* SettingsBackend::findKey(const QString& fullPath) const {
@@ -183,9 +290,9 @@ std::optional<QString> SettingsBackend::value(const QString& root, const QString
     const Key* key = findKey(fullPathOf(root, keyPath));
     if (!key)
         return std::nullopt;
-    for (const auto& [n, v] : key->values) {
-        if (samePath(n, name))
-            return v;
+    for (const Entry& e : key->entries) {
+        if (samePath(e.name, name))
+            return e.value;
     }
     return std::nullopt;
 }
@@ -193,15 +300,16 @@ std::optional<QString> SettingsBackend::value(const QString& root, const QString
 bool SettingsBackend::setValue(const QString& root, const QString& keyPath, const QString& name,
                                const QString& value) {
     Key& key = ensureKey(fullPathOf(root, keyPath));
-    for (auto& entry : key.values) {
-        if (samePath(entry.first, name)) {
-            if (entry.second == value)
+    for (Entry& entry : key.entries) {
+        if (samePath(entry.name, name)) {
+            if (entry.value == value && entry.raw.isEmpty())
                 return true;
-            entry.second = value;
+            entry.value = value;
+            entry.raw.clear();
             return persist();
         }
     }
-    key.values.append({name, value});
+    key.entries.append({name, value, {}});
     return persist();
 }
 
@@ -209,9 +317,9 @@ bool SettingsBackend::deleteValue(const QString& root, const QString& keyPath, c
     Key* key = findKey(fullPathOf(root, keyPath));
     if (!key)
         return false;
-    for (qsizetype i = 0; i < key->values.size(); ++i) {
-        if (samePath(key->values[i].first, name)) {
-            key->values.removeAt(i);
+    for (qsizetype i = 0; i < key->entries.size(); ++i) {
+        if (samePath(key->entries[i].name, name)) {
+            key->entries.removeAt(i);
             return persist();
         }
     }
@@ -227,35 +335,49 @@ bool SettingsBackend::deleteKey(const QString& root, const QString& keyPath) {
 }
 
 QList<QPair<QString, QString>> SettingsBackend::values(const QString& root, const QString& keyPath) const {
-    const Key* key = findKey(fullPathOf(root, keyPath));
-    return key ? key->values : QList<QPair<QString, QString>>{};
+    QList<QPair<QString, QString>> out;
+    if (const Key* key = findKey(fullPathOf(root, keyPath))) {
+        for (const Entry& e : key->entries)
+            out.append({e.name, e.value});
+    }
+    return out;
 }
 
 bool SettingsBackend::persist() {
-    if (readOnly_)
+    if (readOnly_ || memoryOnly_)
         return false;
     if (batchDepth_ > 0) {
         dirty_ = true;
         return true;
     }
     dirty_ = false;
+    if (damagedPending_ && !keepDamagedAside())
+        return false;
     QByteArray text = kHeader + "\n";
     for (const auto& k : keys_) {
-        if (k->values.isEmpty())
+        if (k->entries.isEmpty())
             continue;
-        text += "\n[" + k->path.toUtf8() + "]\n";
-        for (const auto& [n, v] : k->values)
-            text += "\"" + escape(n).toUtf8() + "\"=\"" + escape(v).toUtf8() + "\"\n";
+        text += "\n" + (k->rawHeader.isEmpty() ? "[" + k->path.toUtf8() + "]" : k->rawHeader) + "\n";
+        for (const Entry& e : k->entries) {
+            if (!e.raw.isEmpty())
+                text += e.raw + "\n";
+            else
+                text += "\"" + escape(e.name).toUtf8() + "\"=\"" + escape(e.value).toUtf8() + "\"\n";
+        }
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
+    const FileIoResult written = replaceFileBytes(path_, text);
+    if (!written.ok()) {
+        // The old file stays; the change lives on in memory and goes out with the next write.
+        if (!toldWriteFailure_) {
+            toldWriteFailure_ = true;
+            MsgBox(QStringLiteral("設定を保存できませんでした。") + withCause(path_, written.description),
+                   MsgButtons::Ok, MsgIcon::Exclamation);
+        }
         return false;
     }
-    return file.commit(); // flushes to disk, then renames over the old file
+    toldWriteFailure_ = false;
+    return true;
 }
 
 SettingsBackend::Batch::Batch(SettingsBackend& backend) : backend_(backend) {

@@ -2,6 +2,12 @@
 // A registry-like, per-user store: root / key path / value name -> text.
 // Everything lives in one human-readable UTF-8 file that is replaced
 // atomically on every change, so a crash never leaves it half written.
+// A file that does not read cleanly is never simply written over: a damaged
+// one is kept aside first ("settings.reg.broken", ".broken1" ...) and every
+// line that still parses is used; one that cannot be read at all (or a
+// folder in its place) leaves the store in memory only. Each of these, and a
+// failed write, is told to the user once.
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -47,13 +53,18 @@ public:
     // A read-only store keeps changes in memory and never writes its file
     // (the command-line companion reads the user's settings this way).
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // False once the file turned out to be unreadable: changes then live in memory only.
+    bool canSave() const;
 
 private:
+    struct Entry;
     struct Key;
     Key* findKey(const QString& fullPath) const;
     Key& ensureKey(const QString& fullPath);
     bool persist();
     void ensureLoaded() const;
+    void load();
+    bool keepDamagedAside();
 
     QString path_;
     mutable bool loaded_ = false;
@@ -61,6 +72,15 @@ private:
     bool dirty_ = false;
     bool readOnly_ = false;
     mutable std::vector<std::unique_ptr<Key>> keys_;
+    // The file could not be read (or is a folder): never write it.
+    bool memoryOnly_ = false;
+    // The bytes of a damaged file still to be kept aside before the first write.
+    QByteArray damaged_;
+    bool damagedPending_ = false;
+    // The damaged bytes already kept (a reload of the same file keeps no second copy).
+    std::optional<QByteArray> keptAside_;
+    bool toldUnreadable_ = false;
+    bool toldWriteFailure_ = false;
 };
 
 SettingsBackend& settingsBackend();

@@ -1,6 +1,7 @@
 #include "secretary/intro_logic.h"
 
 #include "app/globals.h"
+#include "app/paths.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
 #include "secretary/users.h"
@@ -15,6 +16,9 @@ UserNameCheck checkUserName(const QString& name) {
         if (forbidden.contains(c))
             return UserNameCheck::InvalidCharacter;
     }
+    // The name becomes the user's folder: the program's one rule for such names.
+    if (!isPlainFileName(name))
+        return UserNameCheck::NotPlainName;
     return UserNameCheck::Ok;
 }
 
@@ -24,6 +28,8 @@ QString userNameError(UserNameCheck check) {
         return QStringLiteral("お名前を入力してください");
     case UserNameCheck::InvalidCharacter:
         return QStringLiteral("\\ / : ; , * ?. \" < > | などのファイル名として不正な文字は使えません");
+    case UserNameCheck::NotPlainName:
+        return QStringLiteral("先頭の - や制御文字など、フォルダ名として使えない名前は使えません");
     case UserNameCheck::Ok:
         break;
     }

@@ -10,7 +10,7 @@
 
 namespace rupa {
 
-enum class UserNameCheck { Ok, Empty, InvalidCharacter };
+enum class UserNameCheck { Ok, Empty, InvalidCharacter, NotPlainName };
 
 UserNameCheck checkUserName(const QString& name);
 // The message shown for a refused name.

@@ -25,6 +25,12 @@ using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
 
+namespace {
+const QString kStoredUserNameRefused =
+    QStringLiteral("保存されているユーザー名はフォルダ名として使えないため、使用しません。\r\n"
+                   "ユーザー名を入力しなおしてください。");
+} // namespace
+
 int clearTimeFrom(const QString& clearTimeLong) {
     const int minutes = roundHalfEven(std::fabs(Val(clearTimeLong))) % 100;
     return minutes == 0 ? 50 : minutes;
@@ -62,9 +68,27 @@ bool MakeUserFolder() {
     return true;
 }
 
+namespace {
+// A returning user who goes through the introduction again (their settings
+// were lost) gives the same birthday and days once more: they are there already.
+bool alreadyFiled(const DATACLASS& file, const OneData& record) {
+    const QString group = record.SetDate + QLatin1Char(':');
+    for (const RecordPtr& r : file.ColData) {
+        if (r->Syubetu == record.Syubetu && r->Naiyou == record.Naiyou &&
+            (r->SetDate == record.SetDate || r->SetDate.startsWith(group)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file) {
     while (!firstCol.isEmpty()) {
         RecordPtr record = firstCol.at(0);
+        if (alreadyFiled(file, *record)) {
+            firstCol.removeAt(0);
+            continue;
+        }
         record->Container = &file;
         const QString code = record->SetDate;
         for (int attempt = 1; !file.ColData.add(record, record->SetDate); ++attempt)
@@ -165,10 +189,22 @@ void TrayOwner::showTrayFace(const QString& picture, const QString& text) {
 
 bool TrayOwner::takeUser(const StartupHooks& hooks) {
     gUserName = dataSetting(QStringLiteral("UserName"));
+    // The user name becomes a folder under the program folder: a stored name
+    // that could lead elsewhere ("..", "/", control characters) is not used,
+    // and the user is asked as on a first start. Nothing is deleted.
+    if (!gUserName.isEmpty() && !isPlainFileName(gUserName)) {
+        MsgBox(kStoredUserNameRefused, MsgButtons::Ok, MsgIcon::Exclamation);
+        gUserName.clear();
+    }
     if (gUserName.isEmpty()) {
         if (!hooks.askUserName || !hooks.askUserName())
             return false;
         gUserName = dataSetting(QStringLiteral("UserName"), QStringLiteral("miss"));
+        if (!isPlainFileName(gUserName)) {
+            MsgBox(kStoredUserNameRefused, MsgButtons::Ok, MsgIcon::Exclamation);
+            gUserName.clear();
+            return false;
+        }
         saveDataSetting(QStringLiteral("CalTop"), QStringLiteral("Clear"));
         if (!folderExists(gProgramFolder + gUserName) && !MakeUserFolder())
             return false;

@@ -68,3 +68,64 @@ TEST(IniFile, ValuesAreCutToTheirByteLimits) {
 
 } // namespace
 } // namespace rupa
+
+#include "platform/file_io.h"
+
+#include <cerrno>
+
+namespace rupa {
+namespace {
+
+using platform::FileFaults;
+using platform::FileOp;
+
+// A file the program could not read (permission, I/O error) is never written
+// over by what little a start sets: the defaults live in memory, the user
+// hears about it once, and the next clean read goes on as usual.
+TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
+    const QByteArray original = test::cp932(
+        "[Setting]\r\nClearTimeLong=30\r\n\r\n[CheckBeforeEnd]\r\nUseCheck=True\r\n\r\n"
+        "[Memo]\r\nColor=255\r\n\r\n[Other]\r\n名前=値\r\n");
+    for (const auto& [op, error] : {std::pair{FileOp::Open, EACCES}, std::pair{FileOp::Read, EIO}}) {
+        test::TestEnv env;
+        env.useUser(QStringLiteral("u"));
+        env.writeFile(QStringLiteral("u/Rupa.ini"), original);
+        platform::ScopedFileFaults faults;
+        FileFaults::failAt(op, 1, error);
+        EXPECT_EQ(ReadIniValue(QStringLiteral("Timer"), QStringLiteral("Minutes"), QStringLiteral("45")),
+                  QStringLiteral("45"));
+        FileFaults::failAt(op, 1, error);
+        EXPECT_EQ(ReadIniValue(QStringLiteral("Setting"), QStringLiteral("ClearTimeLong"), QStringLiteral("45")),
+                  QStringLiteral("45"));
+        FileFaults::failAt(op, 1, error);
+        EXPECT_FALSE(WriteIniValue(QStringLiteral("Memo"), QStringLiteral("Color"), QStringLiteral("0")));
+        EXPECT_EQ(env.readFile(QStringLiteral("u/Rupa.ini")), original);
+        ASSERT_EQ(env.box().texts().size(), 1) << "told once per file";
+        const QString told = env.box().texts().first();
+        EXPECT_TRUE(told.contains(gIniPath)) << told.toStdString();
+        EXPECT_TRUE(told.contains(platform::describeFileError(error))) << told.toStdString();
+
+        // Once it reads again, the default goes in beside everything else.
+        FileFaults::clear();
+        EXPECT_EQ(ReadIniValue(QStringLiteral("Timer"), QStringLiteral("Minutes"), QStringLiteral("45")),
+                  QStringLiteral("45"));
+        EXPECT_EQ(env.readFile(QStringLiteral("u/Rupa.ini")),
+                  original + "\r\n[Timer]\r\nMinutes=45\r\n");
+    }
+}
+
+// Lines the program does not change keep their bytes: text that is not
+// valid CP932, bare LF line ends, a last line without an end.
+TEST(IniFile, LinesItDoesNotChangeKeepTheirBytes) {
+    test::TestEnv env;
+    const QByteArray before = "[A]\r\nk=1\r\nraw=\x82\xA0\xFF\x80 x\r\n; note\n[B]\nz=\xE9t\xE9";
+    env.writeFile(QStringLiteral("b.ini"), before);
+    const QString file = env.programFolder() + QStringLiteral("b.ini");
+    ASSERT_TRUE(WriteIniValue(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("9"), file));
+    ASSERT_TRUE(WriteIniValue(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("あ"), file));
+    EXPECT_EQ(env.readFile(QStringLiteral("b.ini")),
+              "[A]\r\nk=9\r\nraw=\x82\xA0\xFF\x80 x\r\n; note\n[B]\nz=\xE9t\xE9\r\n" + test::cp932("y=あ\r\n"));
+}
+
+} // namespace
+} // namespace rupa

@@ -79,7 +79,7 @@ TEST(SettingsStore, SnapshotCreatesAMissingUserFolderOrSaysItCannot) {
     EXPECT_TRUE(QFile::exists(gProgramFolder + QStringLiteral("newcomer/rupa.dat")));
 
     env.writeFile(QStringLiteral("blocker"), "a file where the folder should be");
-    env.useUser(QStringLiteral("blocker/inner"), false);
+    env.useUser(QStringLiteral("blocker"), false);
     EXPECT_FALSE(SaveUserSnapshot());
     EXPECT_EQ(env.box().texts(), QStringList{QStringLiteral("ユーザーフォルダが切れません。")});
 }
@@ -152,6 +152,160 @@ TEST(SettingsStore, WindowsKeepTheirPlaceInTwips) {
     LoadFormPosition(w);
     EXPECT_EQ(w.pos(), QPoint(200, 40));
     platform::setScreen(previous);
+}
+
+} // namespace
+} // namespace rupa
+
+#include "platform/file_io.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace rupa {
+namespace {
+
+using platform::FileFaults;
+using platform::FileOp;
+
+const QByteArray kDataHeader = "Rupa settings 1\n\n[HKEY_CURRENT_USER\\Software\\Kelpo\\Rupa\\Data]\n";
+
+void writeSettingsFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A damaged store is not a new user: its bytes are kept aside before
+// anything rewrites it, every line that still parses is used, and the user
+// is told once.
+TEST(SettingsStore, ADamagedFileIsKeptAsideAndWhatParsesIsUsed) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString userName; // what can still be read
+        bool earlierCopy; // a ".broken" from before is there
+    };
+    const Case cases[] = {
+        {"cut off", kDataHeader + "\"UserName\"=\"hanako\"\n\"Name\"=\"\xE3\x83\x9F", "hanako", false},
+        {"cut off, earlier copy", kDataHeader + "\"UserName\"=\"hanako\"\n\"Na", "hanako", true},
+        {"binary", QByteArray("\x00\x01\xFF\xFE\x7F garbage\n\x00\"UserName\"=", 26), QString(), false},
+        {"empty", QByteArray(), QString(), false},
+        {"no header", "[HKEY_CURRENT_USER\\Software\\Kelpo\\Rupa\\Data]\n\"UserName\"=\"taro\"\n", "taro", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestEnv env;
+        const QString file = env.settingsFile();
+        writeSettingsFile(file, c.bytes);
+        if (c.earlierCopy)
+            writeSettingsFile(file + QStringLiteral(".broken"), "older");
+        const QString kept = file + (c.earlierCopy ? QStringLiteral(".broken1") : QStringLiteral(".broken"));
+
+        EXPECT_EQ(dataSetting(QStringLiteral("UserName")), c.userName);
+        EXPECT_EQ(fileBytes(kept), c.bytes);
+        EXPECT_TRUE(QFileInfo(kept).isFile());
+        ASSERT_EQ(env.box().texts().size(), 1);
+        EXPECT_TRUE(env.box().texts().first().contains(kept)) << env.box().texts().first().toStdString();
+
+        EXPECT_TRUE(saveDataSetting(QStringLiteral("CalView"), QStringLiteral("1")));
+        EXPECT_TRUE(saveDataSetting(QStringLiteral("Gengou"), QStringLiteral("0")));
+        EXPECT_EQ(env.box().texts().size(), 1) << "told once";
+        if (c.earlierCopy) {
+            EXPECT_EQ(fileBytes(file + QStringLiteral(".broken")), QByteArray("older"));
+        }
+        platform::SettingsBackend fresh(file);
+        EXPECT_EQ(fresh.value(platform::kCurrentUserRoot, QStringLiteral("Software\\Kelpo\\Rupa\\Data"),
+                              QStringLiteral("UserName")),
+                  c.userName.isEmpty() ? std::nullopt : std::optional<QString>(c.userName));
+        EXPECT_EQ(env.box().texts().size(), 1) << "the rewritten file reads cleanly";
+    }
+}
+
+// A store that cannot be read at all (a folder in its place, a permission or
+// I/O error) runs in memory: nothing is written over it, told once.
+TEST(SettingsStore, AFileThatCannotBeReadIsNeverWritten) {
+    struct Case {
+        const char* what;
+        FileOp op;
+        int error;
+    };
+    const Case cases[] = {{"folder", FileOp::Open, 0}, {"no permission", FileOp::Open, EACCES},
+                          {"I/O error", FileOp::Read, EIO}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestEnv env;
+        const QString file = env.settingsFile();
+        const QByteArray original = kDataHeader + "\"UserName\"=\"hanako\"\n";
+        if (c.error == 0)
+            QDir().mkpath(file);
+        else
+            writeSettingsFile(file, original);
+        platform::ScopedFileFaults faults;
+        if (c.error != 0)
+            FileFaults::failAt(c.op, 1, c.error);
+
+        EXPECT_EQ(dataSetting(QStringLiteral("UserName")), QString());
+        EXPECT_FALSE(saveDataSetting(QStringLiteral("UserName"), QStringLiteral("taro")));
+        EXPECT_FALSE(saveDataSetting(QStringLiteral("CalView"), QStringLiteral("1")));
+        EXPECT_EQ(dataSetting(QStringLiteral("UserName")), QStringLiteral("taro")) << "kept in memory";
+        EXPECT_FALSE(env.settings().canSave());
+        ASSERT_EQ(env.box().texts().size(), 1);
+        EXPECT_TRUE(env.box().texts().first().contains(QStringLiteral("設定を保存できません")));
+        EXPECT_TRUE(env.box().texts().first().contains(
+            platform::describeFileError(c.error == 0 ? EISDIR : c.error)));
+        if (c.error == 0) {
+            EXPECT_TRUE(QFileInfo(file).isDir());
+        } else {
+            EXPECT_EQ(fileBytes(file), original);
+        }
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".broken")));
+    }
+}
+
+// A full disk while saving keeps the old file, says so once, and the values
+// changed meanwhile go out with the first write that succeeds.
+TEST(SettingsStore, AFailedSaveKeepsTheOldFileAndIsToldOnce) {
+    test::TestEnv env;
+    ASSERT_TRUE(saveDataSetting(QStringLiteral("A"), QStringLiteral("1")));
+    const QByteArray before = fileBytes(env.settingsFile());
+    platform::ScopedFileFaults faults;
+    FileFaults::failAt(FileOp::Write, 1, ENOSPC);
+    EXPECT_FALSE(saveDataSetting(QStringLiteral("B"), QStringLiteral("2")));
+    FileFaults::failAt(FileOp::Write, 1, ENOSPC);
+    EXPECT_FALSE(saveDataSetting(QStringLiteral("C"), QStringLiteral("3")));
+    EXPECT_EQ(fileBytes(env.settingsFile()), before);
+    EXPECT_EQ(QDir(QFileInfo(env.settingsFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("settings.reg")})
+        << "no temporary file is left behind";
+    ASSERT_EQ(env.box().texts().size(), 1);
+    EXPECT_TRUE(env.box().texts().first().startsWith(QStringLiteral("設定を保存できませんでした。")));
+    EXPECT_TRUE(env.box().texts().first().contains(QStringLiteral("ディスクの空きがありません")));
+
+    FileFaults::clear();
+    EXPECT_TRUE(saveDataSetting(QStringLiteral("D"), QStringLiteral("4")));
+    platform::SettingsBackend fresh(env.settingsFile());
+    EXPECT_EQ(fresh.values(platform::kCurrentUserRoot, QStringLiteral("Software\\Kelpo\\Rupa\\Data")).size(), 4);
+}
+
+// A line whose bytes are not UTF-8 (written by another tool) comes back byte
+// for byte after writes of other keys; only writing that key replaces it.
+TEST(SettingsStore, UndecodableLinesKeepTheirBytes) {
+    test::TestEnv env;
+    const QByteArray odd = "\"Odd\"=\"\xFF\xFE caf\xE9\"\n";
+    writeSettingsFile(env.settingsFile(), kDataHeader + odd + "\"Name\"=\"a\"\n");
+    ASSERT_TRUE(saveDataSetting(QStringLiteral("Name"), QStringLiteral("b")));
+    EXPECT_EQ(fileBytes(env.settingsFile()), kDataHeader + odd + "\"Name\"=\"b\"\n");
+    EXPECT_TRUE(env.box().texts().isEmpty()) << "not damage";
+    ASSERT_TRUE(saveDataSetting(QStringLiteral("Odd"), QStringLiteral("x")));
+    EXPECT_EQ(fileBytes(env.settingsFile()), kDataHeader + "\"Odd\"=\"x\"\n\"Name\"=\"b\"\n");
 }
 
 } // namespace

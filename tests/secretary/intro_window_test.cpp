@@ -61,6 +61,8 @@ TEST(Intro, RefusesEmptyAndInvalidNames) {
         {QStringLiteral("a/b"), invalid},
         {QStringLiteral("a|b"), invalid},
         {QStringLiteral("a\"b"), invalid},
+        // A leading "-" would read as an option wherever the folder is named on a command line.
+        {QStringLiteral("-hanako"), QStringLiteral("先頭の - や制御文字など、フォルダ名として使えない名前は使えません")},
     };
     for (const auto& [name, message] : cases) {
         IntroFixture f;

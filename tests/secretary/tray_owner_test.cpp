@@ -3,10 +3,12 @@
 #include "app/colors.h"
 #include "app/globals.h"
 #include "app/settings_store.h"
+#include "secretary/intro_logic.h"
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace rupa {
@@ -234,6 +236,107 @@ TEST(Startup, FilesFirstColAndBacksUpOnce) {
     EXPECT_EQ(gErrands.colAllData.size(), 2u);
     EXPECT_EQ(gErrands.DataType, kTypeErrands);
     EXPECT_TRUE(env.box().texts().isEmpty());
+    gSchedules.Release();
+    gErrands.Release();
+}
+
+// Going through the introduction again with the same name and days does not
+// file the same birthday a second time; a different day is still filed.
+TEST(Startup, TheSameIntroductionRecordsAreNotFiledTwice) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
+    const auto introRecords = [](int day) {
+        RecordCollection col;
+        for (const OneData& r : makeIntroRecords({{{1, day, QStringLiteral("uさんの誕生日")},
+                                                   {2, 3, QStringLiteral("記念日")}, {}, {}}}))
+            col.add(std::make_shared<OneData>(r));
+        return col;
+    };
+    RecordCollection first = introRecords(15);
+    loadDataSets(userFolder(), first);
+    gSchedules.Release();
+    gErrands.Release();
+    RecordCollection again = introRecords(15);
+    loadDataSets(userFolder(), again);
+    EXPECT_EQ(gSchedules.colAllData.front()->ColData.count(), 2);
+    gSchedules.Release();
+    gErrands.Release();
+    RecordCollection moved = introRecords(16);
+    loadDataSets(userFolder(), moved);
+    EXPECT_EQ(gSchedules.colAllData.front()->ColData.count(), 3);
+    gSchedules.Release();
+    gErrands.Release();
+}
+
+// A stored user name becomes a folder: one that could lead out of the
+// program folder (or break the path) is not used; the user is asked as on a
+// first start and nothing is deleted.
+TEST(Startup, AStoredUserNameThatIsNotPlainIsNotUsed) {
+    const QString refused = QStringLiteral(
+        "保存されているユーザー名はフォルダ名として使えないため、使用しません。\r\n"
+        "ユーザー名を入力しなおしてください。");
+    for (const QString& bad :
+         {QStringLiteral("../escape"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("-x")}) {
+        SCOPED_TRACE(bad.toStdString());
+        test::TestEnv env;
+        saveDataSetting(QStringLiteral("UserName"), bad);
+        bool asked = false;
+        StartupHooks hooks;
+        hooks.askUserName = [&] {
+            asked = true;
+            saveDataSetting(QStringLiteral("UserName"), QStringLiteral("hanako"));
+            return true;
+        };
+        TrayOwner owner;
+        EXPECT_EQ(owner.startUp(env.programFolder(), QString(), hooks), StartupResult::Running);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(gUserName, QStringLiteral("hanako"));
+        EXPECT_EQ(env.box().texts().value(0), refused);
+        EXPECT_FALSE(QFileInfo::exists(env.programFolder() + QStringLiteral("../escape")));
+        gSchedules.Release();
+        gErrands.Release();
+
+        // Refusing the introduction ends the program and leaves the stored name as it was.
+        test::TestEnv again;
+        saveDataSetting(QStringLiteral("UserName"), bad);
+        StartupHooks quit;
+        quit.askUserName = [] { return false; };
+        TrayOwner other;
+        EXPECT_EQ(other.startUp(again.programFolder(), QString(), quit), StartupResult::Ended);
+        EXPECT_EQ(dataSetting(QStringLiteral("UserName")), bad);
+        EXPECT_EQ(QDir(again.programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("grp")});
+    }
+}
+
+// A damaged settings file does not start the user over: the user name that
+// could still be read finds its folder, so no introduction (and no second
+// birthday record) comes up.
+TEST(Startup, ADamagedSettingsFileKeepsTheUserWhoseNameCouldBeRead) {
+    test::TestEnv env;
+    QDir().mkpath(QFileInfo(env.settingsFile()).absolutePath());
+    const QByteArray cut = "Rupa settings 1\n\n[HKEY_CURRENT_USER\\Software\\Kelpo\\Rupa\\Data]\n"
+                           "\"UserName\"=\"taro\"\n\"CalTop\"=\"12";
+    {
+        QFile f(env.settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cut);
+    }
+    QDir().mkpath(env.programFolder() + QStringLiteral("taro"));
+    StartupHooks hooks;
+    hooks.askUserName = [] {
+        ADD_FAILURE() << "the introduction came up";
+        return false;
+    };
+    TrayOwner owner;
+    EXPECT_EQ(owner.startUp(env.programFolder(), QString(), hooks), StartupResult::Running);
+    EXPECT_EQ(gUserName, QStringLiteral("taro"));
+    ASSERT_EQ(env.box().texts().size(), 1);
+    EXPECT_TRUE(env.box().texts().first().contains(QStringLiteral("settings.reg.broken")));
+    QFile kept(env.settingsFile() + QStringLiteral(".broken"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), cut);
     gSchedules.Release();
     gErrands.Release();
 }
