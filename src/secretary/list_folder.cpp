@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/paths.h"
 #include "app/text_file.h"
+#include "platform/file_io.h"
 #include "platform/message_box.h"
 
 #include <QFile>
@@ -80,10 +81,9 @@ ListFolderResult ResolveListFolder() {
     for (const QString& name : {kScheduleListFile, kErrandListFile}) {
         const QString from = resolvePath(result.folder + name);
         const QString to = user + QStringLiteral("BackUp/") + name;
-        if (!gReadOnlyFiles && QFileInfo(from).isFile()) {
-            QFile::remove(resolvePath(to));
-            QFile::copy(from, to);
-        }
+        // Replaced only by a whole copy: the last good one stays when the share is flaky.
+        if (!gReadOnlyFiles && QFileInfo(from).isFile())
+            platform::copyFileSafely(from, resolvePath(to));
     }
     return result;
 }

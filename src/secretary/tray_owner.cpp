@@ -10,6 +10,7 @@
 #include "data/date_code.h"
 #include "data/holidays.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/settings_backend.h"
 #include "secretary/list_folder.h"
@@ -57,11 +58,10 @@ bool MakeUserFolder() {
     const QString control = gProgramFolder + kRemoteControlFile;
     QString item;
     if (fileExists(control) && readFirstItem(control, &item) && !item.isEmpty()) {
-        QFile source(resolvePath(control));
         const QString target = folder + QLatin1Char('/') + kRemoteControlFile;
-        QFile::remove(target);
-        if (!source.copy(target)) {
-            MsgBox(QStringLiteral("ユーザーフォルダが作成できません\r\n") + source.errorString());
+        const platform::FileIoResult copied = platform::copyFileSafely(resolvePath(control), target);
+        if (!copied.ok()) {
+            MsgBox(QStringLiteral("ユーザーフォルダが作成できません\r\n") + copied.description);
             return false;
         }
     }
