@@ -1,8 +1,10 @@
 // Loading and saving a 10,000-record schedule file (about 1 MB of CP932 text
 // with Japanese contents), next to a plain read of the same bytes as the floor.
 #include "app/globals.h"
+#include "app/text_file.h"
 #include "app/vb.h"
 #include "data/data_file.h"
+#include "platform/file_io.h"
 #include "platform/settings_backend.h"
 
 #include <QDir>
@@ -72,15 +74,40 @@ void BM_LoadDataFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 
-void BM_SaveDataFile(benchmark::State& state) {
+void saveDataFile(benchmark::State& state, bool durable) {
     BigFile& f = bigFile();
     DATACLASS file;
     f.setUp(file);
+    file.SaveFlag = true;
     file.LoadData();
+    platform::setSyncToDisk(durable);
     for (auto _ : state)
         benchmark::DoNotOptimize(file.SaveData());
+    platform::setSyncToDisk(true);
+}
+
+// Composing, encoding and replacing the file, without waiting for the disk.
+void BM_SaveDataFile(benchmark::State& state) {
+    saveDataFile(state, false);
 }
 BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond);
+
+// The same with the file and its folder synced to disk, as the program saves.
+void BM_SaveDataFileDurable(benchmark::State& state) {
+    saveDataFile(state, true);
+}
+BENCHMARK(BM_SaveDataFileDurable)->Unit(benchmark::kMillisecond);
+
+// The honest floor of a load: decoding the file's bytes, nothing else.
+void BM_DecodeCp932(benchmark::State& state) {
+    BigFile& f = bigFile();
+    QFile file(f.folder + QStringLiteral("Schedule.his"));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeCp932(bytes).size());
+}
+BENCHMARK(BM_DecodeCp932)->Unit(benchmark::kMillisecond);
 
 // The floor: reading the same bytes without decoding or parsing.
 void BM_ReadDataFileBytes(benchmark::State& state) {

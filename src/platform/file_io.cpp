@@ -26,6 +26,8 @@ struct FaultState {
     std::array<PlannedFault, kOps> planned{};
 };
 
+bool gSyncToDisk = true;
+
 FaultState& faults() {
     static FaultState state;
     return state;
@@ -174,7 +176,8 @@ FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes) {
         ::close(fd);
         return abandon(FileOp::Write, err);
     }
-    if (guarded(FileOp::Fsync, [&] { return ::fsync(fd); }) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    if (gSyncToDisk && guarded(FileOp::Fsync, [&] { return ::fsync(fd); }) != 0 && errno != EINVAL &&
+        errno != ENOTSUP) {
         const int err = errno;
         ::close(fd);
         return abandon(FileOp::Fsync, err);
@@ -192,7 +195,8 @@ FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes) {
     const QByteArray nativeFinal = nativePath(finalPath.isEmpty() ? path : finalPath);
     if (guarded(FileOp::Rename, [&] { return ::rename(nativeTemp.constData(), nativeFinal.constData()); }) != 0)
         return abandon(FileOp::Rename, errno);
-    syncFolderOf(finalPath.isEmpty() ? path : finalPath);
+    if (gSyncToDisk)
+        syncFolderOf(finalPath.isEmpty() ? path : finalPath);
     return {};
 }
 
@@ -223,6 +227,10 @@ int replaceBlockedBy(const QString& path) {
     if (info.exists() && ::access(nativePath(path).constData(), W_OK) != 0)
         return errno;
     return 0;
+}
+
+void setSyncToDisk(bool on) {
+    gSyncToDisk = on;
 }
 
 void FileFaults::failAt(FileOp op, int nth, int error) {

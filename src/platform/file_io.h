@@ -46,6 +46,10 @@ FileIoResult renameFile(const QString& from, const QString& to);
 // writable), else the errno that stands in the way.
 int replaceBlockedBy(const QString& path);
 
+// Whether replacing a file waits for the disk (fsync of the file and its
+// folder). Always on in the program; benchmarks turn it off to time the rest.
+void setSyncToDisk(bool on);
+
 // The fault seam. Counting starts at the last clear(); only tests call these.
 class FileFaults {
 public:
