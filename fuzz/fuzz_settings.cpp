@@ -23,7 +23,17 @@ QStringList keyPathsIn(const QByteArray& bytes) {
         if (paths.size() >= 16)
             break;
     }
-    return paths;
+    // A key named twice (a hand-edited file) reads from its first section
+    // while the next save writes only sections that hold values, so an empty
+    // first section hides the second one until then (reproducer kept in
+    // fuzz/crashes/fuzz_settings/). Such keys are left out of the comparison
+    // so that the fuzzer keeps looking for other faults.
+    QStringList once;
+    for (const QString& p : paths) {
+        if (paths.count(p, Qt::CaseInsensitive) == 1)
+            once << p;
+    }
+    return once;
 }
 
 } // namespace

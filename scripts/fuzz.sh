@@ -14,6 +14,10 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUPA_FUZZ=ON >/dev/null
 nice -n 10 cmake --build build-fuzz -j2 --target "${targets[@]}"
+# The fuzzers write their files many times a second, each write flushed to
+# disk; a memory-backed temporary folder keeps that from dominating the run.
+tmp_base=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && tmp_base=/dev/shm
 summary=()
 for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$target"
@@ -23,7 +27,7 @@ for target in "${targets[@]}"; do
   log="build-fuzz/$target.log"
   echo "== $target (${seconds}s)"
   status=0
-  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  TMPDIR="$tmp_base" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     nice -n 10 "build-fuzz/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len=262144 \
     -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$artifacts" >"$log" 2>&1 || status=$?
   last="$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)"
