@@ -5,6 +5,7 @@
 #include "platform/settings_backend.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -30,7 +31,8 @@ QStringList keyPathsIn(const QByteArray& bytes) {
     // so that the fuzzer keeps looking for other faults.
     QStringList once;
     for (const QString& p : paths) {
-        if (paths.count(p, Qt::CaseInsensitive) == 1)
+        const auto same = [&p](const QString& q) { return q.compare(p, Qt::CaseInsensitive) == 0; };
+        if (std::count_if(paths.cbegin(), paths.cend(), same) == 1)
             once << p;
     }
     return once;
