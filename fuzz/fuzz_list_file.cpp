@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace rupa;
-    const QString folder = fuzz::programFolder() + QStringLiteral("u/");
+    fuzz::resetFolders();
+    const QString folder = fuzz::userFolder();
     fuzz::writeFile(folder + QStringLiteral("FLocate.dat"),
                     QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     const FileList list = ReadFileList(folder, QStringLiteral("FLocate.dat"), defaultScheduleList());
