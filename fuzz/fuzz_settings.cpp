@@ -24,18 +24,9 @@ QStringList keyPathsIn(const QByteArray& bytes) {
         if (paths.size() >= 16)
             break;
     }
-    // A key named twice (a hand-edited file) reads from its first section
-    // while the next save writes only sections that hold values, so an empty
-    // first section hides the second one until then (reproducer kept in
-    // fuzz/crashes/fuzz_settings/). Such keys are left out of the comparison
-    // so that the fuzzer keeps looking for other faults.
-    QStringList once;
-    for (const QString& p : paths) {
-        const auto same = [&p](const QString& q) { return q.compare(p, Qt::CaseInsensitive) == 0; };
-        if (std::count_if(paths.cbegin(), paths.cend(), same) == 1)
-            once << p;
-    }
-    return once;
+    // A key named twice is one key to the store: compare it once.
+    paths.removeDuplicates();
+    return paths;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/settings_backend.h"
 
+#include <algorithm>
+
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/service_slot.h"
@@ -212,8 +214,18 @@ void SettingsBackend::load() {
         if (line.trimmed().isEmpty())
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            // A key named twice (a hand-edited file) is one key: its values
+            // join the first, so that reads and the next save agree.
+            const QString path = line.mid(1, line.size() - 2);
+            const auto same = std::find_if(keys_.begin(), keys_.end(), [&](const auto& k) {
+                return k->path.compare(path, Qt::CaseInsensitive) == 0;
+            });
+            if (same != keys_.end()) {
+                key = same->get();
+                continue;
+            }
             auto k = std::make_unique<Key>();
-            k->path = line.mid(1, line.size() - 2);
+            k->path = path;
             if (invalid)
                 k->rawHeader = raw;
             key = k.get();

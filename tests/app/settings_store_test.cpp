@@ -308,5 +308,21 @@ TEST(SettingsStore, UndecodableLinesKeepTheirBytes) {
     EXPECT_EQ(fileBytes(env.settingsFile()), kDataHeader + "\"Odd\"=\"x\"\n\"Name\"=\"b\"\n");
 }
 
+// A hand-edited file that names a key twice: both sections are one key, read
+// the same before and after the next save (found by the settings fuzzer).
+TEST(SettingsStore, AKeyNamedTwiceIsOneKey) {
+    test::TestEnv env;
+    writeSettingsFile(env.settingsFile(), "Rupa settings 1\n[HKEY_CURRENT_USER\\X]\n[hkey_current_user\\x]\n\"a\"=\"b\"\n");
+    const auto read = [] {
+        return platform::settingsBackend().value(platform::kCurrentUserRoot, QStringLiteral("x"), QStringLiteral("a"));
+    };
+    EXPECT_EQ(read(), QStringLiteral("b"));
+    ASSERT_TRUE(platform::settingsBackend().setValue(platform::kCurrentUserRoot, QStringLiteral("Y"),
+                                                     QStringLiteral("c"), QStringLiteral("d")));
+    platform::SettingsBackend reloaded(env.settingsFile());
+    EXPECT_EQ(reloaded.value(platform::kCurrentUserRoot, QStringLiteral("X"), QStringLiteral("a")), QStringLiteral("b"));
+    EXPECT_EQ(read(), QStringLiteral("b"));
+}
+
 } // namespace
 } // namespace rupa
