@@ -1,5 +1,7 @@
 #include "app/text_file.h"
 
+#include "app/cp932_tables.h"
+
 #include "platform/file_io.h"
 #include "app/globals.h"
 
@@ -7,6 +9,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cerrno>
 #include <vector>
 
@@ -18,60 +21,7 @@ namespace {
 constexpr const char* kCodePage = "windows-31j";
 }
 
-namespace {
-
-// The code page as two lookup tables, taken once from the system converter:
-// decoding a whole data file through them is several times faster than
-// converting it in one call, and gives the same characters.
-struct Cp932Tables {
-    std::array<char16_t, 256> single{};
-    std::array<bool, 256> lead{};
-    std::vector<char16_t> pair = std::vector<char16_t>(256 * 256, u'\uFFFD');
-
-    // Every byte and every lead/trail pair is decoded in one call, each
-    // followed by a line feed: no trail byte is a line feed, so the segments
-    // between them stay aligned even where a sequence is invalid.
-    Cp932Tables() {
-        QByteArray probe;
-        std::vector<int> codes;
-        for (int b = 0; b < 256; ++b) {
-            lead[b] = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            if (!lead[b] && b != '\n') {
-                probe.append(char(b)).append('\n');
-                codes.push_back(b);
-            }
-        }
-        for (int l = 0x81; l <= 0xFC; ++l) {
-            for (int t = 0x40; lead[l] && t <= 0xFC; ++t) {
-                probe.append(char(l)).append(char(t)).append('\n');
-                codes.push_back(l * 256 + t);
-            }
-        }
-        single['\n'] = u'\n';
-        QStringDecoder decoder(kCodePage);
-        const QString all = decoder.decode(probe);
-        const QStringList decoded = all.split(QLatin1Char(0x0A));
-        for (size_t i = 0; i < codes.size() && i < size_t(decoded.size()); ++i) {
-            const QString& s = decoded[qsizetype(i)];
-            const bool valid = s.size() == 1 && s[0] != QChar(0xFFFD) && s[0] != QChar(0x1A);
-            const char16_t c = valid ? s[0].unicode() : u'\uFFFD';
-            if (codes[i] < 256)
-                single[size_t(codes[i])] = c;
-            else
-                pair[size_t(codes[i])] = c;
-        }
-    }
-};
-
-const Cp932Tables& cp932Tables() {
-    static const Cp932Tables tables;
-    return tables;
-}
-
-} // namespace
-
 QString decodeCp932(const QByteArray& bytes, bool* hadInvalidBytes) {
-    const Cp932Tables& t = cp932Tables();
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -84,9 +34,9 @@ QString decodeCp932(const QByteArray& bytes, bool* hadInvalidBytes) {
             out[o++] = b;
             continue;
         }
-        char16_t c = t.single[b];
-        if (t.lead[b]) {
-            c = i + 1 < n ? t.pair[size_t(b * 256 + in[i + 1])] : u'\uFFFD';
+        char16_t c = cp932::kSingle[b];
+        if (cp932::isLead(b)) {
+            c = i + 1 < n ? cp932::kPair[size_t(b * 256 + in[i + 1])] : u'\uFFFD';
             if (c != u'\uFFFD')
                 ++i; // a bad trail byte is read again on its own
         }
@@ -99,22 +49,37 @@ QString decodeCp932(const QByteArray& bytes, bool* hadInvalidBytes) {
     return text;
 }
 
-QByteArray encodeCp932(const QString& text) {
-    // The system converter swaps a few control codes (0x1A, 0x1C, 0x7F) as
-    // an old IBM table did; the code page itself keeps all of ASCII as it is.
-    const auto swapped = [](QChar c) { return c == QChar(0x1A) || c == QChar(0x1C) || c == QChar(0x7F); };
-    if (std::none_of(text.begin(), text.end(), swapped))
-        return QStringEncoder(kCodePage).encode(text);
-    QByteArray out;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !swapped(text[i]))
+void appendCp932(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 2); // at most two bytes a character on the table's path
+    char* p = out.data() + start;
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        const unsigned short code = cp932::kEncode[c];
+        if (code == cp932::kNoCode) {
+            // Unmappable characters and surrogate pairs: the converter's own substitution.
+            const bool pairOfSurrogates = QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]);
+            const QByteArray other = QStringEncoder(kCodePage).encode(text.mid(i, pairOfSurrogates ? 2 : 1));
+            i += pairOfSurrogates ? 1 : 0;
+            const qsizetype done = p - out.data();
+            out.resize(done + other.size() + (n - i - 1) * 2);
+            p = out.data() + done;
+            std::memcpy(p, other.constData(), size_t(other.size()));
+            p += other.size();
             continue;
-        out += QStringEncoder(kCodePage).encode(QStringView(text).mid(start, i - start));
-        if (i < text.size())
-            out += char(text[i].unicode());
-        start = i + 1;
+        }
+        if (code >= 0x100)
+            *p++ = char(code >> 8);
+        *p++ = char(code & 0xFF);
     }
+    out.truncate(p - out.data());
+}
+
+QByteArray encodeCp932(const QString& text) {
+    QByteArray out;
+    appendCp932(out, text);
     return out;
 }
 

@@ -9,6 +9,8 @@ namespace rupa {
 
 QString decodeCp932(const QByteArray& bytes, bool* hadInvalidBytes = nullptr);
 QByteArray encodeCp932(const QString& text);
+// Appends the CP932 bytes of text to out (no intermediate string).
+void appendCp932(QByteArray& out, QStringView text);
 
 // Lines joined by CR LF; every line (including the last) ends with CR LF.
 QByteArray joinLinesCrLf(const QStringList& lines);
