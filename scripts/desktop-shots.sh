@@ -38,7 +38,13 @@ sleep 5; shot 1-introduction
 # The introduction: a name, Enter (the default button), Enter on the question, Enter on page 2.
 xdotool type --delay 60 taro; sleep 0.5; xdotool key Return; sleep 1.5; shot 2-name-question
 xdotool key Return; sleep 1.5; shot 3-introduction-page2
-xdotool key Return; sleep 6; shot 4-first-start
+xdotool key Return; sleep 4
+# A message box of the first start (a missing data file of a bare build) is answered and kept.
+for i in 1 2 3 4; do
+  xprop -id "$(xdotool getactivewindow 2>/dev/null)" _NET_WM_STATE 2>/dev/null | grep -q MODAL || break
+  shot "4-message-$i"; xdotool key Return; sleep 2
+done
+sleep 3; shot 4-first-start
 # Which windows have a button in the task bar (tool windows must not).
 { echo "# top-level windows of the program and their types/states"
   for id in $(xdotool search --pid "$(pgrep -P "$shell" | head -n 1)" 2>/dev/null); do
