@@ -7,39 +7,22 @@
 #include "platform/widgets_message_box.h"
 #include "secretary/demo_user.h"
 #include "secretary/screenshots.h"
+#include "secretary/termination.h"
 #include "secretary/tray_form.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
-#include <csignal>
+#include <QTimer>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The desktop bus library keeps one buffer to the end on purpose; the
+// sanitizer builds would otherwise fail every run on a real desktop.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
 
 namespace {
-
-int gSignalPipe[2] = {-1, -1};
-
-void onTerminate(int) {
-    const char c = 1;
-    [[maybe_unused]] auto n = ::write(gSignalPipe[1], &c, 1);
-}
-
-// A logout or kill asks the program to close as the system would.
-void closeOnTerminationSignals(rupa::frmTaskTray& tray) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &tray);
-    QObject::connect(notifier, &QSocketNotifier::activated, &tray, [&tray] {
-        char c;
-        [[maybe_unused]] auto n = ::read(gSignalPipe[0], &c, 1);
-        if (tray.requestClose(rupa::CloseReason::SystemShutdown))
-            QApplication::quit();
-    });
-    std::signal(SIGTERM, onTerminate);
-    std::signal(SIGINT, onTerminate);
-    std::signal(SIGHUP, onTerminate);
-}
 
 struct Options {
     QString commandLine;
@@ -106,8 +89,30 @@ int main(int argc, char** argv) {
     rupa::platform::setTrayIconFactory(rupa::platform::makeDesktopTrayIcon);
     rupa::platform::setPower(std::make_shared<rupa::platform::SysfsPower>());
     rupa::frmTaskTray tray;
-    if (!tray.load(QCoreApplication::applicationDirPath(), options.commandLine))
+    bool started = false;
+    // A signal during start-up closes its boxes and windows, and start-up ends;
+    // later it closes the program as the system would.
+    rupa::TerminationSignals termination([&] {
+        if (!started) {
+            rupa::EndProgram();
+            // Boxes that start-up opens after this one are closed as they come.
+            auto* sweeper = new QTimer(&tray);
+            QObject::connect(sweeper, &QTimer::timeout, &tray,
+                             [&tray] { rupa::TerminationSignals::closeModalWindows(&tray); });
+            sweeper->start(100);
+            return;
+        }
+        if (tray.requestClose(rupa::CloseReason::SystemShutdown))
+            QApplication::quit();
+    });
+    termination.keep = &tray;
+    const bool running = tray.load(QCoreApplication::applicationDirPath(), options.commandLine);
+    started = true;
+    if (!running)
         return 0;
-    closeOnTerminationSignals(tray);
+    if (termination.received()) {
+        tray.requestClose(rupa::CloseReason::SystemShutdown);
+        return 0;
+    }
     return app.exec();
 }

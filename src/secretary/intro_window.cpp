@@ -6,6 +6,8 @@
 #include "secretary/intro_logic.h"
 
 #include <QCloseEvent>
+#include <QDate>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -77,8 +79,9 @@ void frmIntro::buildControls() {
         cmbDay[i] = new QComboBox(page2Rows_);
         for (int m = 1; m <= 12; ++m)
             cmbMonth[i]->addItem(QString::number(m));
-        for (int d = 1; d <= 31; ++d)
-            cmbDay[i]->addItem(QString::number(d));
+        fillDays(cmbDay[i], 1);
+        connect(cmbMonth[i], &QComboBox::currentIndexChanged, this,
+                [this, i](int index) { fillDays(cmbDay[i], index + 1); });
         txtEvent[i] = new QLineEdit(page2Rows_);
         lblEvent[i] = new QLabel(i == 0 ? QStringLiteral("誕生日") : QStringLiteral("内容："), page2Rows_);
         const int row = i == 0 ? 0 : i + 1; // the anniversaries' heading sits in row 1
@@ -111,6 +114,19 @@ void frmIntro::buildControls() {
     outer->addLayout(buttons);
     connect(cmdButton[0], &QPushButton::clicked, this, &frmIntro::onNext);
     connect(cmdButton[1], &QPushButton::clicked, this, &frmIntro::onCancel);
+}
+
+// A day list holds the days of its month; February keeps the 29th, which
+// the calendar shows on the 28th in a common year.
+void frmIntro::fillDays(QComboBox* days, int month) {
+    const int count = QDate(2000, month, 1).daysInMonth();
+    if (days->count() == count)
+        return;
+    const int kept = std::min(days->currentIndex(), count - 1);
+    days->clear();
+    for (int d = 1; d <= count; ++d)
+        days->addItem(QString::number(d));
+    days->setCurrentIndex(std::max(kept, 0));
 }
 
 QString frmIntro::userName() const {
@@ -155,7 +171,9 @@ void frmIntro::onNext() {
     const QString name = userName();
     const UserNameCheck check = checkUserName(name);
     if (check != UserNameCheck::Ok) {
-        MsgBox(userNameError(check), MsgButtons::Ok, MsgIcon::Critical);
+        // A forgotten name is no fault: it only asks for the name.
+        MsgBox(userNameError(check), MsgButtons::Ok,
+               check == UserNameCheck::Empty ? MsgIcon::Information : MsgIcon::Critical);
         return;
     }
     const bool exists = folderExists(gProgramFolder + name);
@@ -191,6 +209,16 @@ void frmIntro::finishIntroduction() {
     done_ = true;
     hide();
     emit finished(true);
+}
+
+void frmIntro::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the default button, or the button that has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QPushButton* b = cmdButton[1]->hasFocus() ? cmdButton[1] : cmdButton[0];
+        b->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmIntro::closeEvent(QCloseEvent* event) {

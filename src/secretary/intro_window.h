@@ -40,10 +40,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    static void fillDays(QComboBox* days, int month);
     void showPage(int page);
     void onNext();
     void onCancel();

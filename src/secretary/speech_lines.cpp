@@ -62,9 +62,14 @@ QString greeting(int index, const SpeechFacts& f, const SpeechRandom& random) {
     QString t;
     const bool newYear = f.today.month() == 1 && f.today.day() == 1;
     if (f.secondsOfDay < 900) {
-        t = newYear ? QStringLiteral("明けましておめでとうございます。\r\n年が明けました。\r\n"
-                                     "21世紀の始まりですね。本年もよろしくお願いします。")
-                    : QStringLiteral("日付が変わりました。");
+        if (newYear) {
+            // The new century began once, in 2001.
+            t = QStringLiteral("明けましておめでとうございます。\r\n年が明けました。\r\n") +
+                (f.today.year() == 2001 ? QStringLiteral("21世紀の始まりですね。") : QString()) +
+                QStringLiteral("本年もよろしくお願いします。");
+        } else {
+            t = QStringLiteral("日付が変わりました。");
+        }
     } else if (f.today.month() == 1 && f.today.day() <= 7) {
         t = QStringLiteral("明けましておめでとうございます。");
     } else if (f.secondsOfDay < kNoon) {

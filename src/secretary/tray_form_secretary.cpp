@@ -54,7 +54,12 @@ void frmTaskTray::startTray() {
     const bool fresh = !owner_.Tray;
     owner_.AddTrayIcon();
     if (fresh && owner_.Tray) {
-        owner_.Tray->onMouse = [this](platform::TrayMouse e) { Form_MouseMove(e); };
+        // Handled once the icon's own event is over: a menu or the farewell
+        // runs an event loop of its own, and quitting removes the icon, whose
+        // desktop window may then be deleted while it still delivers the click.
+        owner_.Tray->onMouse = [this](platform::TrayMouse e) {
+            QMetaObject::invokeMethod(this, [this, e] { Form_MouseMove(e); }, Qt::QueuedConnection);
+        };
         // The desktop icon (where there is no notification area) stays where the user put it.
         const platform::Screen& screen = platform::screen();
         const QString left = dataSetting(QStringLiteral("TrayIconLeft"));

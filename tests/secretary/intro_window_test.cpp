@@ -70,7 +70,7 @@ TEST(Intro, RefusesEmptyAndInvalidNames) {
         f.next();
         ASSERT_EQ(f.env.box().shown.size(), 1) << name.toStdString();
         EXPECT_EQ(f.env.box().shown[0].request.text, message);
-        EXPECT_EQ(f.env.box().shown[0].request.icon, MsgIcon::Critical);
+        EXPECT_EQ(f.env.box().shown[0].request.icon, name.isEmpty() ? MsgIcon::Information : MsgIcon::Critical);
         EXPECT_EQ(f.intro.page(), 1);
     }
 }
@@ -177,6 +177,36 @@ TEST(Intro, ReturningUserGetsTheirSnapshotBack) {
     EXPECT_EQ(dataSetting(QStringLiteral("Name")), QStringLiteral("ミナ"));
     EXPECT_EQ(dataSetting(QStringLiteral("DataChanged")), QStringLiteral("Done"));
     EXPECT_EQ(gUserName, QStringLiteral("花子"));
+}
+
+TEST(Intro, DayListsFollowTheMonth) {
+    IntroFixture f;
+    f.intro.cmbDay[1]->setCurrentIndex(30);
+    const std::pair<int, int> months[] = {{2, 29}, {4, 30}, {12, 31}, {11, 30}, {1, 31}};
+    for (const auto& [month, days] : months) {
+        f.intro.cmbMonth[1]->setCurrentIndex(month - 1);
+        EXPECT_EQ(f.intro.cmbDay[1]->count(), days) << month;
+        EXPECT_EQ(f.intro.cmbDay[1]->itemText(days - 1), QString::number(days));
+    }
+    // A day past the new month's end falls back to its last day, never to the 1st.
+    f.intro.cmbMonth[1]->setCurrentIndex(0);
+    f.intro.cmbDay[1]->setCurrentIndex(30);
+    f.intro.cmbMonth[1]->setCurrentIndex(1);
+    EXPECT_EQ(f.intro.cmbDay[1]->currentText(), QStringLiteral("29"));
+    f.intro.cmbDay[1]->setCurrentIndex(9);
+    f.intro.cmbMonth[1]->setCurrentIndex(2);
+    EXPECT_EQ(f.intro.cmbDay[1]->currentText(), QStringLiteral("10"));
+}
+
+TEST(Intro, EnterPressesTheDefaultButton) {
+    IntroFixture f;
+    f.typeName(QStringLiteral("taro"));
+    QTest::keyClick(f.intro.txtUserName, Qt::Key_Return);
+    ASSERT_EQ(f.env.box().shown.size(), 1) << "Enter in the name box asks about the name";
+    EXPECT_EQ(f.intro.page(), 2);
+    QTest::keyClick(f.intro.cmbMonth[0], Qt::Key_Enter);
+    ASSERT_EQ(f.finished.size(), 1);
+    EXPECT_TRUE(f.finished[0][0].toBool());
 }
 
 } // namespace
