@@ -1,5 +1,6 @@
 // Rupa: starts the hidden tray form, whose load runs the whole start-up.
 #include "app/program_end.h"
+#include "app/settings_store.h"
 #include "platform/clock.h"
 #include "platform/power.h"
 #include "platform/qt_screen.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The desktop bus library keeps one buffer to the end on purpose; the
@@ -52,17 +54,25 @@ Options parseOptions(const QStringList& args) {
 int runScreenshots(const Options& options) {
     if (options.at.isValid())
         rupa::platform::setClock(std::make_shared<rupa::platform::ShiftedClock>(options.at));
+    // With a user stored, the pictures are taken in a world of their own so
+    // that no real user's data, backups or settings are touched. Without one,
+    // the demo user is made for real: a fresh install gets a desktop to look at.
     // Declared first so that it outlives the tray form, which still writes
     // settings as it closes.
-    rupa::DemoSandbox sandbox(QCoreApplication::applicationDirPath());
-    if (!sandbox.ok()) {
-        std::fputs("Rupa: cannot prepare a private copy of the program folder\n", stderr);
-        return 1;
+    std::optional<rupa::DemoSandbox> sandbox;
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!rupa::dataSetting(QStringLiteral("UserName")).isEmpty()) {
+        sandbox.emplace(folder);
+        if (!sandbox->ok()) {
+            std::fputs("Rupa: cannot prepare a private copy of the program folder\n", stderr);
+            return 1;
+        }
+        folder = sandbox->programFolder();
     }
     rupa::frmTaskTray tray;
     tray.setSecretaryActive(false);
     rupa::ensureDemoUser(tray.owner().FirstCol);
-    if (!tray.load(sandbox.programFolder(), QString(), false))
+    if (!tray.load(folder, QString(), false))
         return 1;
     return rupa::takeScreenshots(options.screenshotFolder, tray) == 0 ? 0 : 1;
 }
