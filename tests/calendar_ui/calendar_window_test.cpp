@@ -301,6 +301,62 @@ TEST_F(CalendarWindowTest, PointingShowsTheDayTooltipUnlessSwitchedOff) {
     EXPECT_TRUE(c.highlighted[CellOfDay(11, c.FirstColumn)]);
 }
 
+TEST_F(CalendarWindowTest, TheDayTooltipGoesWithItsPageAndWindow) {
+    add(personal(), QStringLiteral("Sch 2027/ 2/ 10"), QStringLiteral("会議"));
+    frmCal& c = open();
+    c.show();
+    c.setMonth(2027, 2);
+    const auto pointAtThe10th = [&] {
+        c.lblDay_MouseMove(c.WeekNo == 0 ? CellOfDay(10, c.FirstColumn) : 3, 0);
+        return c.frmToolTip->isVisible();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"PgUp", [&] { QTest::keyClick(&c, Qt::Key_PageUp); }},
+        {"PgDn", [&] { QTest::keyClick(&c, Qt::Key_PageDown); }},
+        {"Ctrl+PgUp", [&] { QTest::keyClick(&c, Qt::Key_PageUp, Qt::ControlModifier); }},
+        {"today", [&] { c.pressButton(1); }},
+        {"week mode", [&] { c.pressButton(4); }},
+        {"month mode", [&] { c.pressButton(3); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        c.setMonth(2027, 2);
+        c.pointing.lastPointed = QDate();
+        ASSERT_TRUE(pointAtThe10th());
+        change();
+        EXPECT_FALSE(c.frmToolTip->isVisible());
+    }
+    c.setMonth(2027, 2);
+    c.pointing.lastPointed = QDate();
+    ASSERT_TRUE(pointAtThe10th());
+    QPointer<frmExpMes> tip = c.frmToolTip;
+    c.closeCalendar();
+    EXPECT_TRUE(!tip || !tip->isVisible());
+}
+
+// Counts the timer events the whole application receives.
+struct TimerEventCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(CalendarWindowTest, AnIdleCalendarHardlyWakesUp) {
+    frmCal& c = open();
+    c.show();
+    c.notePointerMovement(QPoint(-5, -5)); // the toolbox slides in and then rests
+    QTest::qWait(1500);
+    TimerEventCounter counter;
+    qApp->installEventFilter(&counter);
+    QTest::qWait(2000);
+    qApp->removeEventFilter(&counter);
+    EXPECT_LE(counter.count, 10) << "timer events in 2 s of idle";
+    EXPECT_FALSE(c.timToolBox.isActive());
+}
+
 TEST(DayMenu, CaptionsUseTheRangesLastDayAndFirstWeek) {
     const QStringList items = DayMenuCaptions(QDate(2026, 12, 17), QDate(2026, 12, 10), false);
     EXPECT_EQ(items[0], QStringLiteral(" 2026年 12月 17日の予定"));
