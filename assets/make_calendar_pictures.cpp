@@ -2,7 +2,9 @@
 // for each month, the event pictures, the week pictures and the one for
 // weeks still to come, the frame, the birthday picture and its short video,
 // and the toolbox's faces, icons and grip. Every picture leaves a calm,
-// slightly darkened panel where the calendar's light day numbers stand.
+// slightly darkened panel where the calendar's light day numbers stand, with
+// the weekday names above (or beside) their columns, and grp/alldata.ini
+// gets the "CalLocate" layout that puts the texts on that panel.
 //
 // usage: make_calendar_pictures <program folder>
 #include <QBuffer>
@@ -117,27 +119,91 @@ void stars(QPainter& p, Rng& r, QRectF area, int count) {
     }
 }
 
-// The calm place for the numbers: a softly darkened, rounded panel in a corner.
-void panel(QPainter& p, QSize s, int corner, QSize size, double alpha = 0.30) {
-    const int margin = 4;
-    const int x = (corner == 1 || corner == 3) ? s.width() - size.width() - margin : margin;
-    const int y = (corner == 2 || corner == 3) ? s.height() - size.height() - margin : margin;
-    const QRectF r(x, y, size.width(), size.height());
+// Where the calendar puts its texts on a design, at the window's default
+// size (the picture's own size) and a layout scale of 1: the corner digit
+// of the design's "CalLocate" value places the header and the days, the
+// credit digit the credit. Corner 1 (top right) is never used, because the
+// toolbox slides down there.
+struct Layout {
+    int corner = 0; // 0 top left, 2 bottom left, 3 bottom right
+    int credit = 3;
+    bool week = false;
+};
+
+constexpr int kCellW = 33, kCellH = 30;
+
+QRect gridRect(QSize s, const Layout& l) {
+    const int W = s.width(), H = s.height();
+    if (l.week) {
+        const QPoint at = l.corner == 0 ? QPoint(10, 14) : l.corner == 2 ? QPoint(10, H - 226) : QPoint(W - 50, H - 226);
+        return QRect(at, QSize(kCellW, kCellH * 7));
+    }
+    const QPoint at = l.corner == 0 ? QPoint(10, 55) : l.corner == 2 ? QPoint(10, H - 190) : QPoint(W - 255, H - 190);
+    return QRect(at, QSize(kCellW * 7, kCellH * 6));
+}
+
+QRect headerRect(QSize s, const Layout& l) {
+    const int W = s.width(), H = s.height();
+    if (l.week) {
+        const QPoint at = l.corner == 0 ? QPoint(40, 4) : l.corner == 2 ? QPoint(40, H - 74) : QPoint(W - 96, H - 74);
+        return QRect(at, QSize(60, 56));
+    }
+    const QPoint at = l.corner == 0 ? QPoint(0, 5) : l.corner == 2 ? QPoint(0, H - 235) : QPoint(W - 260, H - 235);
+    return QRect(at, QSize(160, 50));
+}
+
+// The weekday names, Sunday first: above the seven columns of a month, and
+// beside the seven rows of a week (on the side away from the window's edge).
+QList<QRect> weekdayRects(QSize s, const Layout& l) {
+    const QRect g = gridRect(s, l);
+    QList<QRect> rects;
+    for (int k = 0; k < 7; ++k) {
+        if (l.week) {
+            const int x = l.corner == 3 ? g.left() - 17 : g.right() + 2;
+            rects << QRect(x, g.top() + kCellH * k + 5, 15, 18);
+        } else {
+            rects << QRect(g.left() + kCellW * k, g.top() - 13, kCellW, 13);
+        }
+    }
+    return rects;
+}
+
+void layoutPanel(QPainter& p, QSize s, const Layout& l, double alpha = 0.30) {
+    QRect area = gridRect(s, l).united(headerRect(s, l));
+    for (const QRect& r : weekdayRects(s, l))
+        area = area.united(r);
+    area = area.adjusted(-6, -6, 6, 4).intersected(QRect(QPoint(), s).adjusted(4, 4, -4, -4));
+    const QRectF r(area);
     for (int k = 6; k >= 0; --k) {
         QPainterPath path;
-        path.addRoundedRect(r.adjusted(-k * 2, -k * 2, k * 2, k * 2), 18 + k * 2, 18 + k * 2);
+        path.addRoundedRect(r.adjusted(-k * 2, -k * 2, k * 2, k * 2), 14 + k * 2, 14 + k * 2);
         p.fillPath(path, QColor(10, 14, 30, int(255 * alpha / (1 + k * 0.9) / 2.2)));
     }
     QPainterPath path;
-    path.addRoundedRect(r, 18, 18);
+    path.addRoundedRect(r, 14, 14);
     p.fillPath(path, QColor(10, 14, 30, int(255 * alpha)));
     p.setPen(QPen(QColor(255, 255, 255, 40), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
 }
 
-void monthPanel(QPainter& p, QSize s, int month) {
-    panel(p, s, month % 4, QSize(262, 250));
+void weekdayNames(QPainter& p, QSize s, const Layout& l) {
+    static const char* names[] = {"日", "月", "火", "水", "木", "金", "土"};
+    QFont f(QStringLiteral("Noto Sans CJK JP"));
+    f.setPixelSize(l.week ? 12 : 11);
+    f.setBold(true);
+    p.setFont(f);
+    const QList<QRect> rects = weekdayRects(s, l);
+    for (int k = 0; k < 7; ++k) {
+        const QColor ink = k == 0 ? QColor(255, 150, 150) : k == 6 ? QColor(160, 190, 255) : QColor(236, 236, 244);
+        const int align = (l.week ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
+        // Right-aligned above a month's columns, as the day numbers below them stand.
+        const QRect r = l.week ? rects[k] : rects[k].adjusted(0, 0, -4, 0);
+        p.setPen(QColor(0, 0, 0, 150));
+        p.drawText(r.translated(1, 1), align, QString::fromUtf8(names[k]));
+        p.setPen(ink);
+        p.drawText(r, align, QString::fromUtf8(names[k]));
+    }
 }
 
 using Scene = std::function<void(QPainter&, QSize)>;
@@ -744,21 +810,40 @@ int main(int argc, char** argv) {
     }
     const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/grp/");
     bool ok = true;
-    const QSize full(640, 480);
+    const QSize full(640, 480), half(480, 360), portrait(320, 480);
+    QStringList calLocate;
+    // Each design is written twice: with the weekday names (Sunday first) in
+    // its panel, and plain under "plain/" for users who start the week on
+    // another day.
+    const auto design = [&](const QString& relative, const Scene& paint, QSize size, const Layout& l,
+                            const QStringList& keys, double alpha = 0.30) {
+        const QImage plain = scene(paint, size, [&](QPainter& p, QSize s) { layoutPanel(p, s, l, alpha); });
+        QImage named = plain;
+        {
+            QPainter p(&named);
+            p.setRenderHint(QPainter::Antialiasing);
+            weekdayNames(p, size, l);
+        }
+        const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+        ok &= saveBmp(named, root + relative);
+        ok &= saveBmp(plain, root + relative.left(slash) + QStringLiteral("/plain") + relative.mid(slash));
+        for (const QString& key : keys)
+            calLocate << key + QStringLiteral("=") + QString::number(l.corner) + QString::number(l.credit);
+    };
+    const auto nn = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    // Header and days top left, bottom left or bottom right; the credit in a free corner.
+    const Layout monthLayouts[] = {{0, 3}, {2, 3}, {3, 2}};
     const Scene months[] = {january, february, march,     april,   may,      june,
                             july,    august,   september, october, november, december};
-    for (int m = 1; m <= 12; ++m) {
-        const QImage img = scene(months[m - 1], full, [m](QPainter& p, QSize s) { monthPanel(p, s, m); });
-        ok &= saveBmp(img, root + QStringLiteral("month/%1.bmp").arg(m, 2, 10, QLatin1Char('0')));
-    }
-    for (int e = 1; e <= 4; ++e) { // event pictures 13..16, laid out with corner e mod 4
-        const QImage img = scene([e](QPainter& p, QSize s) { anniversary(p, s, e - 1); }, full,
-                                 [e](QPainter& p, QSize s) { panel(p, s, e % 4, QSize(262, 250), 0.26); });
-        ok &= saveBmp(img, root + QStringLiteral("month/%1.bmp").arg(e + 12));
-    }
-    const QImage party = scene([](QPainter& p, QSize s) { birthday(p, s, 0); }, full,
-                               [](QPainter& p, QSize s) { panel(p, s, 0, QSize(262, 250), 0.26); });
-    ok &= saveBmp(party, root + QStringLiteral("movie/01.bmp"));
+    for (int m = 1; m <= 12; ++m)
+        design(QStringLiteral("month/") + nn(m) + QStringLiteral(".bmp"), months[m - 1], full,
+               monthLayouts[(m - 1) % 3], {QStringLiteral("Monthly") + nn(m)});
+    for (int e = 1; e <= 4; ++e) // event pictures 13..16
+        design(QStringLiteral("month/") + nn(e + 12) + QStringLiteral(".bmp"),
+               [e](QPainter& p, QSize s) { anniversary(p, s, e - 1); }, full, monthLayouts[e % 3],
+               {QStringLiteral("Monthly") + nn(e + 12), QStringLiteral("Event") + nn(e)}, 0.26);
+    design(QStringLiteral("movie/01.bmp"), [](QPainter& p, QSize s) { birthday(p, s, 0); }, full,
+           monthLayouts[0], {QStringLiteral("Event00")}, 0.26);
     QList<QImage> frames;
     for (int f = 0; f < 40; ++f) {
         QImage img(320, 240, QImage::Format_RGB32);
@@ -769,18 +854,21 @@ int main(int argc, char** argv) {
     }
     ok &= writeAvi(root + QStringLiteral("movie/01.avi"), frames, 10);
 
-    // Week pictures 01..06: the week column stands in corner n mod 4; 03 is
-    // the half-height shape (480 wide), 05 the portrait one (320 wide).
-    const Scene weekScenes[] = {april, june, october, december, september, march};
-    for (int n = 1; n <= 6; ++n) {
-        const QSize size = n == 3 ? QSize(480, 360) : n == 5 ? QSize(320, 480) : full;
-        const QImage img = scene(weekScenes[n - 1], size, [n](QPainter& p, QSize s) {
-            // The half-height picture also serves as a month design: a wider panel.
-            panel(p, s, n % 4, n == 3 ? QSize(262, 250) : QSize(110, 236), 0.30);
-        });
-        ok &= saveBmp(img, root + QStringLiteral("week/%1.bmp").arg(n, 2, 10, QLatin1Char('0')));
+    // Week pictures 01..15, every number the fortune rows name by default:
+    // 03 and 11 are the half-height shape (480 wide), 05 and 13 the portrait
+    // one (320 wide). The week column stands top left or bottom left.
+    const Scene weekScenes[] = {april,    june,     october, december, september,
+                                march,    may,      july,    august,   november,
+                                february, january,  april,   october,  june};
+    for (int n = 1; n <= 15; ++n) {
+        const QSize size = (n == 3 || n == 11) ? half : (n == 5 || n == 13) ? portrait : full;
+        const Layout l{n % 2 == 1 ? 0 : 2, 3, true};
+        design(QStringLiteral("week/") + nn(n) + QStringLiteral(".bmp"), weekScenes[n - 1], size, l,
+               {QStringLiteral("Weekly") + nn(n)});
     }
-    const QImage future = scene(
+    // Weeks still to come: the words stand right of the panel.
+    design(
+        QStringLiteral("week/future.bmp"),
         [](QPainter& p, QSize s) {
             sky(p, s, {{0, QColor(200, 214, 236)}, {1, QColor(240, 236, 246)}});
             hills(p, s, s.height() * 0.8, 20, QColor(214, 220, 236), 301);
@@ -789,8 +877,15 @@ int main(int argc, char** argv) {
             title(p, s, QStringLiteral("これからの一週間"), QPointF(s.width() * 0.42, s.height() * 0.42),
                   QColor(110, 120, 160), 22);
         },
-        full, [](QPainter& p, QSize s) { panel(p, s, 0, QSize(110, 236), 0.30); });
-    ok &= saveBmp(future, root + QStringLiteral("week/future.bmp"));
+        full, Layout{0, 3, true}, {QStringLiteral("WeeklyTimeOver")});
+    {
+        // The layouts of the designs above, as the program reads them.
+        QFile ini(root + QStringLiteral("alldata.ini"));
+        QByteArray text = "[CalLocate]\r\n";
+        for (const QString& line : calLocate)
+            text += line.toLatin1() + "\r\n";
+        ok &= ini.open(QIODevice::WriteOnly | QIODevice::Truncate) && ini.write(text) == text.size();
+    }
     ok &= saveBmp(frame30(), root + QStringLiteral("waku/01.bmp"));
 
     ok &= savePng(buttonFace(false), root + QStringLiteral("tool/up.png"));

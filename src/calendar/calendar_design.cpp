@@ -7,6 +7,7 @@
 #include "platform/video.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace rupa {
 
@@ -125,6 +126,7 @@ DesignChoice ChooseDesign(int designNumber, bool eventDesign, bool weekMode, con
         c.picture = weekPicture(nn);
         c.frame = design(kWeek, QStringLiteral("Waku") + TwoDigits(nn), frameDefault);
         if (today < rowFirst) {
+            c.timeOver = true;
             c.picture = design(kTimeOver, QStringLiteral("Image"), kTimeOverPicture);
             c.frame = design(kWeek, QStringLiteral("TImeover_Waku"), frameDefault);
         }
@@ -140,6 +142,23 @@ QString ProgramFile(const QString& stored) {
     if (stored.isEmpty())
         return QString();
     return resolvePath(gProgramFolder + normalizeSeparators(stored));
+}
+
+QString DesignPictureFile(const QString& stored, int weekFirstWeekDay) {
+    const QString file = ProgramFile(stored);
+    if (weekFirstWeekDay == 0 || file.isEmpty())
+        return file;
+    const QFileInfo info(file);
+    const QString plain = info.path() + QStringLiteral("/plain/") + info.fileName();
+    return fileExists(plain) ? plain : file;
+}
+
+QString TimeOverLayoutKey() {
+    return QStringLiteral("WeeklyTimeOver");
+}
+
+int TimeOverDefaultCalLocate() {
+    return 3; // the shipped picture's panel: top left, credit bottom right
 }
 
 qint32 ReadHeaderInt32(const QString& path, qint64 offset) {

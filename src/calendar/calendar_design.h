@@ -42,6 +42,7 @@ struct DesignChoice {
     QString picture;      // as stored: "grp\month\01.bmp"
     QString frame;        // as stored
     int designNumber = 0; // after wrapping, for the layout key
+    bool timeOver = false; // a week still to come: its own picture and layout
 };
 // The picture and frame of a design. today and rowFirst matter in week mode only.
 DesignChoice ChooseDesign(int designNumber, bool eventDesign, bool weekMode, const QDate& rowFirst,
@@ -49,6 +50,13 @@ DesignChoice ChooseDesign(int designNumber, bool eventDesign, bool weekMode, con
 
 // A stored relative path ("grp\month\01.bmp") as a file of the program folder.
 QString ProgramFile(const QString& stored);
+// The picture file of a design. The shipped pictures carry the weekday names
+// from Sunday on; when the week starts on another day, the picture's plain
+// twin ("plain" beside it, same name) is used where there is one.
+QString DesignPictureFile(const QString& stored, int weekFirstWeekDay);
+// "CalLocate" key and default of the picture for weeks still to come.
+QString TimeOverLayoutKey();
+int TimeOverDefaultCalLocate();
 
 // The 32-bit little-endian value at a byte offset of a file; 0 when unreadable.
 qint32 ReadHeaderInt32(const QString& path, qint64 offset);

@@ -107,6 +107,8 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The toolbox's button names show on hover whether or not the calendar has the focus.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(kCreatedWidthTwips / tppX(), kCreatedHeightTwips / tppY());
     gOpenCalendar = this;
 
@@ -413,8 +415,9 @@ void frmCal::LoadDesign(int designNumber, bool eventDesign) {
     const QDate rowFirst = WeekNo != 0 ? WeekRowFirstDate(First, FirstColumn, WeekNo) : First;
     const DesignChoice choice =
         ChooseDesign(designNumber, eventDesign, WeekNo != 0, rowFirst, platform::clock().today());
-    const QString picture = ProgramFile(choice.picture);
-    ArrangeLayout(choice.designNumber, eventDesign, ShapeCodeForWidth(BitmapWidth(picture)));
+    const QString picture =
+        DesignPictureFile(choice.picture, dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0));
+    ArrangeLayout(choice.designNumber, eventDesign, ShapeCodeForWidth(BitmapWidth(picture)), choice.timeOver);
     design_ = QPixmap(picture);
     const QPixmap frame(ProgramFile(choice.frame));
     if (!frame.isNull()) {
@@ -443,7 +446,7 @@ void frmCal::LoadDesign(int designNumber, bool eventDesign) {
         MAKECALENDER(1);
 }
 
-void frmCal::ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode) {
+void frmCal::ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode, bool timeOver) {
     if (eventDesign) {
         for (int i = 0; i < 3; ++i)
             lblCal[i].visible = false;
@@ -453,10 +456,12 @@ void frmCal::ArrangeLayout(int designNumber, bool eventDesign, const QString& sh
             l.visible = false;
     }
     const bool weekMode = WeekNo != 0;
-    const QString key = CalLocateKey(designNumber, eventDesign, weekMode);
+    const bool future = timeOver && weekMode && !eventDesign;
+    const QString key = future ? TimeOverLayoutKey() : CalLocateKey(designNumber, eventDesign, weekMode);
+    const int defaultLocate = future ? TimeOverDefaultCalLocate() : DefaultCalLocate(designNumber);
     LayoutInput in;
-    in.calLocate = ValInt(ReadIniValue(QStringLiteral("CalLocate"), key,
-                                       TwoDigits(DefaultCalLocate(designNumber)), gAllDataIni));
+    in.calLocate =
+        ValInt(ReadIniValue(QStringLiteral("CalLocate"), key, TwoDigits(defaultLocate), gAllDataIni));
     in.shape = ShapeFromCode(shapeCode);
     in.weekMode = weekMode;
     in.baseHeightPx = BaseHeight / tppY();
@@ -502,8 +507,25 @@ void frmCal::placeToolbox() {
         return;
     const int h = picToolBox->height();
     const int top = ToolboxDepth >= 11 ? 0 : -h * (10 - ToolboxDepth) / 10;
-    picToolBox->move(width() - picToolBox->width(), top);
+    // The toolbox keeps to the top right unless it would cover the month
+    // heading there (a layout of the user's own); then it takes the top left.
+    const auto coversHeader = [&](int x) {
+        const QRect strip(x, 0, picToolBox->width(), h);
+        for (int i = 0; i < 3; ++i)
+            if (lblCal[i].visible && strip.intersects(lblCal[i].rect))
+                return true;
+        return false;
+    };
+    int x = width() - picToolBox->width();
+    if (coversHeader(x) && !coversHeader(0))
+        x = 0;
+    picToolBox->move(x, top);
     picToolBox->raise();
+}
+
+void frmCal::hideDayTooltip() {
+    if (frmToolTip && frmToolTip->isVisible())
+        frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
 }
 
 void frmCal::toolboxStep() {
@@ -679,6 +701,7 @@ void frmCal::lblDay_MouseUp(int cell, int button) {
 }
 
 void frmCal::setMonth(int year, int month) {
+    hideDayTooltip(); // the balloon belongs to a day of the page that goes
     lblYear = year;
     cmbMonthListIndex = month - 1;
     monthChanged();
@@ -697,6 +720,7 @@ void frmCal::monthChanged() {
 
 void frmCal::previousPage() {
     RestartAutoHide();
+    hideDayTooltip();
     const int month = cmbMonthListIndex + 1;
     const auto previousMonth = [&] {
         setMonth(month == 1 ? lblYear - 1 : lblYear, month == 1 ? 12 : month - 1);
@@ -719,6 +743,7 @@ void frmCal::previousPage() {
 
 void frmCal::nextPage() {
     RestartAutoHide();
+    hideDayTooltip();
     const int month = cmbMonthListIndex + 1;
     if (WeekNo == 0) {
         setMonth(month == 12 ? lblYear + 1 : lblYear, month == 12 ? 1 : month + 1);
@@ -733,6 +758,7 @@ void frmCal::nextPage() {
 
 void frmCal::todayPage() {
     RestartAutoHide();
+    hideDayTooltip();
     const QDate today = platform::clock().today();
     if (WeekNo != 0)
         WeekNo = WeekOfMonthToday();
@@ -745,12 +771,14 @@ void frmCal::todayPage() {
 
 void frmCal::stepYear(int delta) {
     RestartAutoHide();
+    hideDayTooltip();
     lblYear += delta;
     MAKECALENDER(0);
 }
 
 void frmCal::setWeekMode(bool week) {
     RestartAutoHide();
+    hideDayTooltip();
     if (gWeekDesignMode == 1 && week)
         return;
     picToolBox->showMode(week);

@@ -157,7 +157,7 @@ private:
     void createLabels();
     void readCredit();
     void LoadDesign(int designNumber, bool eventDesign);
-    void ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode);
+    void ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode, bool timeOver = false);
     void PaintDayRecords(const RecordCollection& records, int cell, int& markCounter);
     void paintCellColors(int cell, bool highlight);
     void clearHighlights();
@@ -166,6 +166,7 @@ private:
     void eventTimerTick();
     void autoCloseTick();
     void placeToolbox();
+    void hideDayTooltip();
     int cellAt(QPoint pos) const;
     QFont dayFont_;
     QPixmap design_;     // imgBack's picture

@@ -124,9 +124,11 @@ int collisions(const OccurrenceDay& day, bool furikae, bool redOnly) {
 
 // Completes `day` (records and colour known) from the finished day before it.
 void advance(const OccurrenceDay& before, OccurrenceDay& day, bool furikae) {
-    // A red holiday of the day before that collided there makes this day its substitute.
+    // A red holiday mover of the day before that collided there reaches this day. That only
+    // keeps the run of red days going; the day is a substitute holiday when a red day before it
+    // still owes one (red-coloured movers on a day that is not red themselves owe nothing).
     const bool reached = !day.redSelf && collisions(before, furikae, true) > 0;
-    day.substitute = !day.redSelf && (reached || before.owed > 0);
+    day.substitute = !day.redSelf && before.owed > 0;
     day.breaksChain = !day.redSelf && !before.redSelf && !reached;
     day.span = before.breaksChain ? 1 : before.span + 1;
     day.owed = 0;

@@ -209,6 +209,10 @@ TEST_F(RokuyoTable, ShippedTableAgreesWithTheComputation) {
     const Lookup last = lookUp(gLunarStarts.last());
     EXPECT_EQ(last.name, computedName(gLunarStarts.last()));
     EXPECT_EQ(last.day, 0);
+
+    // Every day of the supported range has its lunar date, up to the last one.
+    EXPECT_EQ(LunarDateText(QDate(2100, 12, 31)), QStringLiteral("赤口 旧暦12月1日"));
+    EXPECT_EQ(LunarDateText(QDate(2100, 12, 30)), QStringLiteral("仏滅 旧暦11月30日"));
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "calendar/calendar_layout.h"
 #include "calendar/calendar_toolbox.h"
 #include "support/schedule_set_fixture.h"
+#include "memo/fortunes.h"
 #include "memo/notice_window.h"
+
+#include <QDirIterator>
 
 #include <QApplication>
 #include <QImage>
@@ -299,6 +302,152 @@ TEST_F(CalendarWindowTest, PointingShowsTheDayTooltipUnlessSwitchedOff) {
     c.lblDay_MouseMove(CellOfDay(11, c.FirstColumn), 0);
     EXPECT_TRUE(c.frmToolTip->Label1->text().isEmpty());
     EXPECT_TRUE(c.highlighted[CellOfDay(11, c.FirstColumn)]);
+}
+
+TEST_F(CalendarWindowTest, TheDayTooltipGoesWithItsPageAndWindow) {
+    add(personal(), QStringLiteral("Sch 2027/ 2/ 10"), QStringLiteral("会議"));
+    frmCal& c = open();
+    c.show();
+    c.setMonth(2027, 2);
+    const auto pointAtThe10th = [&] {
+        c.lblDay_MouseMove(c.WeekNo == 0 ? CellOfDay(10, c.FirstColumn) : 3, 0);
+        return c.frmToolTip->isVisible();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"PgUp", [&] { QTest::keyClick(&c, Qt::Key_PageUp); }},
+        {"PgDn", [&] { QTest::keyClick(&c, Qt::Key_PageDown); }},
+        {"Ctrl+PgUp", [&] { QTest::keyClick(&c, Qt::Key_PageUp, Qt::ControlModifier); }},
+        {"today", [&] { c.pressButton(1); }},
+        {"week mode", [&] { c.pressButton(4); }},
+        {"month mode", [&] { c.pressButton(3); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        c.setMonth(2027, 2);
+        c.pointing.lastPointed = QDate();
+        ASSERT_TRUE(pointAtThe10th());
+        change();
+        EXPECT_FALSE(c.frmToolTip->isVisible());
+    }
+    c.setMonth(2027, 2);
+    c.pointing.lastPointed = QDate();
+    ASSERT_TRUE(pointAtThe10th());
+    QPointer<frmExpMes> tip = c.frmToolTip;
+    c.closeCalendar();
+    EXPECT_TRUE(!tip || !tip->isVisible());
+}
+
+// Counts the timer events the whole application receives.
+struct TimerEventCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(CalendarWindowTest, AnIdleCalendarHardlyWakesUp) {
+    frmCal& c = open();
+    c.show();
+    c.notePointerMovement(QPoint(-5, -5)); // the toolbox slides in and then rests
+    QTest::qWait(1500);
+    TimerEventCounter counter;
+    qApp->installEventFilter(&counter);
+    QTest::qWait(2000);
+    qApp->removeEventFilter(&counter);
+    EXPECT_LE(counter.count, 10) << "timer events in 2 s of idle";
+    EXPECT_FALSE(c.timToolBox.isActive());
+}
+
+// The shipped pictures and their layouts in the test's program folder.
+void copyShippedPictures(const QString& programFolder) {
+    const QString from = QStringLiteral(RUPA_SHIPPED_PICTURES);
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = programFolder + QStringLiteral("grp/") + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::remove(to);
+        ASSERT_TRUE(QFile::copy(file, to)) << file.toStdString();
+    }
+}
+
+TEST(ShippedWeekPictures, EveryNumberTheFortuneRowsNameByDefaultIsThere) {
+    test::TestEnv env;
+    const FortunePictures defaults = readFortunePictures();
+    for (int v = 1; v <= 5; ++v) {
+        for (int k = 0; k < std::max(1, defaults.numOfGazou[size_t(v)]); ++k) {
+            const QString file = QStringLiteral(RUPA_SHIPPED_PICTURES) + QStringLiteral("/week/") +
+                                 TwoDigits(defaults.firstNumber[size_t(v)] + k) + QStringLiteral(".bmp");
+            EXPECT_GT(BitmapWidth(file), 0) << file.toStdString();
+        }
+    }
+}
+
+// Every shipped design as the window draws it: the day numbers inside the
+// window on the design's panel, clear of the toolbox strip and the credit,
+// and the toolbox clear of the month heading.
+TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCredit) {
+    copyShippedPictures(env.programFolder());
+    int weekPicture = 1;
+    const WeekFortunePictures savedFortunes = gWeekFortunePictures;
+    gWeekDesignMode = 0;
+    gWeekFortunePictures = {[] { return 1; }, [&](int) { return weekPicture; }};
+    frmCal& c = open();
+    EXPECT_TRUE(c.testAttribute(Qt::WA_AlwaysShowToolTips));
+    const QColor plainGrey = c.palette().color(QPalette::Button);
+    const auto check = [&](const std::string& design) {
+        SCOPED_TRACE(design);
+        const QRect window = c.rect();
+        const QRect toolbox(c.picToolBox->x(), 0, c.picToolBox->width(), c.picToolBox->height());
+        const QImage shown = c.persistentImage().toImage();
+        int days = 0;
+        for (int i = 0; i <= kLastMonthCell; ++i) {
+            const CalLabel& day = c.lblDay[static_cast<size_t>(i)];
+            if (!day.visible)
+                continue;
+            ++days;
+            EXPECT_TRUE(window.contains(day.rect)) << "day " << day.caption.toStdString();
+            EXPECT_FALSE(day.rect.intersects(toolbox)) << "day " << day.caption.toStdString();
+            EXPECT_FALSE(day.rect.intersects(c.lblCopyLight.rect)) << "day " << day.caption.toStdString();
+            EXPECT_NE(QColor(shown.pixel(day.rect.center())), plainGrey) << "no picture under the days";
+        }
+        EXPECT_GE(days, 7);
+        for (int i = 0; i < 3; ++i) {
+            if (c.lblCal[i].visible)
+                EXPECT_FALSE(c.lblCal[i].rect.intersects(toolbox)) << "heading " << i;
+        }
+        EXPECT_TRUE(window.contains(c.lblCopyLight.rect));
+    };
+    for (int m = 1; m <= 12; ++m) {
+        c.setMonth(2026, m);
+        check("month " + std::to_string(m));
+    }
+    // The event pictures 13..16 shown as a month design with their own layout.
+    for (int n = 13; n <= 16; ++n) {
+        const QString nn = TwoDigits(n);
+        writeIni(gAllDataIni, QStringLiteral("CalDesign:Month_"), QStringLiteral("Image01"),
+                 QStringLiteral("grp\\month\\") + nn + QStringLiteral(".bmp"));
+        writeIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly01"),
+                 readIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly") + nn).value);
+        c.setMonth(2027, 1);
+        check("month " + nn.toStdString());
+    }
+    c.setMonth(2026, 12);
+    c.setWeekMode(true);
+    for (weekPicture = 1; weekPicture <= 15; ++weekPicture) {
+        c.MAKECALENDER(0);
+        check("week " + std::to_string(weekPicture));
+    }
+    // A week still to come has its own picture and layout, whatever week picture it would have had.
+    for (weekPicture = 1; weekPicture <= 2; ++weekPicture) {
+        env.clock().set(QDateTime(QDate(2026, 11, 1), QTime(9, 0)));
+        c.MAKECALENDER(0);
+        check("future week after picture " + std::to_string(weekPicture));
+        EXPECT_EQ(c.lblDay[0].rect.topLeft(), QPoint(10, 14));
+    }
+    gWeekFortunePictures = savedFortunes;
 }
 
 TEST(DayMenu, CaptionsUseTheRangesLastDayAndFirstWeek) {

@@ -100,6 +100,7 @@ struct ChainCase {
     std::vector<const char*> holidays; // codes of holidays in May 2015 (May 3rd is a Sunday)
     std::vector<const char*> redDays;  // codes of red days that are not holidays that move
     int substituteDay;                 // the day of May that shows the substitute
+    std::vector<const char*> movers{}; // holiday movers in red that do not make their day red
 };
 
 class SubstituteChains : public ScheduleSetFixture, public ::testing::WithParamInterface<ChainCase> {};
@@ -109,6 +110,8 @@ TEST_P(SubstituteChains, TheSubstituteFallsOnTheFirstDayThatIsNotRed) {
         holiday(QString::fromLatin1(code), QStringLiteral("holiday"));
     for (const char* code : GetParam().redDays)
         add(personal(), QString::fromLatin1(code), QStringLiteral("red"), QStringLiteral("1"), 1);
+    for (const char* code : GetParam().movers)
+        add(personal(), QString::fromLatin1(code), QStringLiteral("mover"), QStringLiteral("01"), 1);
     for (int d = 3; d <= 10; ++d) {
         const bool expected = d == GetParam().substituteDay;
         EXPECT_EQ(shown(day(2015, 5, d)).contains(kSub), expected) << "May " << d;
@@ -122,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{"ThreeInARow", {"Sch 5/ 3", "Sch 5/ 4", "Sch 5/ 5"}, {}, 6},
                       ChainCase{"OverARedDayOfOwnRecords", {"Sch 5/ 3", "Sch 5/ 4"}, {"Sch 5/ 5"}, 6},
                       ChainCase{"TwoHolidaysOnAWeekday", {"Sch 5/ 6", "Sch 5/ 6"}, {}, 7},
-                      ChainCase{"SaturdayHolidayOwesNothing", {"Sch 5/ 9"}, {}, 0}),
+                      ChainCase{"SaturdayHolidayOwesNothing", {"Sch 5/ 9"}, {}, 0},
+                      // Movers on a day that is not red owe nothing, however many meet there.
+                      ChainCase{"MoversOnAPlainWeekday", {}, {}, 0, {"Sch 5/ 6", "Sch 5/ 6"}},
+                      ChainCase{"MoversOnASundayStillOwe", {}, {}, 4, {"Sch 5/ 3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Occurrences, ScheduleMoversWaitForTheNextDayThatIsNotRed) {

@@ -150,4 +150,22 @@ std::vector<LunarMonthStart> lunarMonthStarts(int fromY, int fromM, int fromD, i
     return out;
 }
 
+std::optional<LunarMonthStart> lunarMonthAfter(int y, int m, int d) {
+    if (y < 1873 || y > 2100 || !validCivil(y, m, d))
+        return std::nullopt;
+    const int jdn = jdnFromCivil(y, m, d);
+    for (int year = y; year <= kLastSolsticeYear; ++year) {
+        for (const Month& mo : solsticeYear(year)) {
+            if (mo.startJdn <= jdn)
+                continue;
+            LunarMonthStart s{};
+            civilFromJdn(mo.startJdn, s.y, s.m, s.d);
+            s.month = mo.number;
+            s.leap = mo.leap;
+            return s;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace rupa::platform

@@ -36,4 +36,9 @@ struct LunarMonthStart {
 // included, clipped to 1873-01-01 … 2100-12-31), ascending.
 std::vector<LunarMonthStart> lunarMonthStarts(int fromY, int fromM, int fromD, int toY, int toM, int toD);
 
+// The month that follows the one holding the given civil day (1873-01-01 …
+// 2100-12-31); for the last days of 2100 it begins in 2101. A table that
+// ends with it knows where the month holding 2100-12-31 ends.
+std::optional<LunarMonthStart> lunarMonthAfter(int y, int m, int d);
+
 } // namespace rupa::platform

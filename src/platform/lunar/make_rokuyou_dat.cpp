@@ -6,8 +6,10 @@
 //
 // YYYY-MM-DD is the civil date of the month's 1日 and N its month code: the
 // lunar month number 1–12, plus 50 for a leap month (閏5月 is 55). The first
-// line is the month that holds 1900-01-01, the last one the month beginning
-// on or before 2100-12-31.
+// line is the month that holds 1900-01-01. A date is looked up only before
+// the last line, so the table ends with the month that follows the one
+// holding 2100-12-31 (it begins in 2101) and every day up to 2100-12-31
+// has its lunar date.
 //
 // Usage: rupa-make-rokuyou [output path]   (default: rokuyou.dat)
 #include "platform/lunar/lunisolar.h"
@@ -21,7 +23,13 @@ int main(int argc, char** argv) {
     const char* path = argc > 1 ? argv[1] : "rokuyou.dat";
 
     // Reach back far enough to catch the month already running on 1900-01-01.
-    const auto months = lunarMonthStarts(1899, 11, 1, 2100, 12, 31);
+    auto months = lunarMonthStarts(1899, 11, 1, 2100, 12, 31);
+    const auto end = lunarMonthAfter(2100, 12, 31);
+    if (!end) {
+        std::cerr << "rupa-make-rokuyou: no month after 2100-12-31\n";
+        return 1;
+    }
+    months.push_back(*end);
     std::size_t first = 0;
     while (first + 1 < months.size()) {
         const LunarMonthStart& n = months[first + 1];

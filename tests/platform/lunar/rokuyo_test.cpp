@@ -73,8 +73,9 @@ TEST(RokuyouDat, ListsEveryMonthFrom1900To2100) {
     const auto jan1 = lunarDateOf(1900, 1, 1);
     ASSERT_TRUE(jan1);
     const chr::year_month_day first{chr::sys_days{chr::year{1900} / 1 / 1} - chr::days{jan1->day - 1}};
-    const auto months =
+    auto months =
         lunarMonthStarts(int(first.year()), unsigned(first.month()), unsigned(first.day()), 2100, 12, 31);
+    months.push_back(*lunarMonthAfter(2100, 12, 31));
     std::string expected;
     char line[32];
     for (const LunarMonthStart& s : months) {
@@ -84,7 +85,9 @@ TEST(RokuyouDat, ListsEveryMonthFrom1900To2100) {
     EXPECT_EQ(text, expected);
     EXPECT_TRUE(text.starts_with("1900-01-01,12\r\n1900-01-31,1\r\n"));
     EXPECT_NE(text.find("\r\n2033-11-22,11\r\n2033-12-22,61\r\n2034-01-20,12\r\n"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("\r\n2100-12-31,12\r\n"));
+    // The month that begins on 2100-12-31 is followed by the one that closes it.
+    EXPECT_NE(text.find("\r\n2100-12-31,12\r\n2101-"), std::string::npos);
+    EXPECT_TRUE(text.ends_with(",1\r\n"));
 }
 
 } // namespace
