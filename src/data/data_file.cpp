@@ -31,7 +31,7 @@ using platform::MsgResult;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QByteArray kHeaderBytes("\"Ver2.15\"\r\n\r\n\r\n");
 
 // How long a save may build its text before it lets waiting window events run.
 constexpr qint64 kYieldIntervalMs = 15;
@@ -112,11 +112,16 @@ void DATACLASS::SetData(const QString& code, const RecordCollection& records) {
     }
 }
 
-QString DATACLASS::composeText() const {
-    QString text = kDataVersionLine + kCrLf + kCrLf + kCrLf;
+QByteArray DATACLASS::composeBytes() const {
+    QByteArray bytes = kHeaderBytes;
+    bytes.reserve(ColData.count() * 160);
     for (const RecordPtr& r : ColData)
-        appendRecordText(text, *r);
-    return text;
+        appendRecordBytes(bytes, *r);
+    return bytes;
+}
+
+QString DATACLASS::composeText() const {
+    return decodeCp932(composeBytes());
 }
 
 int DATACLASS::SaveData() {
@@ -153,14 +158,18 @@ int DATACLASS::SaveData() {
     }
     SavingIndicator::show();
     const int depth = gSaving;
-    QString text = kDataVersionLine + kCrLf + kCrLf + kCrLf;
-    // The first record yields at once, later ones every few milliseconds.
+    QByteArray bytes = kHeaderBytes;
+    // Room for the file as it was: the text is built once, without regrowing.
+    bytes.reserve(std::max<qint64>(QFileInfo(path).size() + 4096, ColData.count() * 160));
+    // The first record yields at once, later ones every few milliseconds
+    // (the clock is read every few records, not for each one).
     QElapsedTimer sinceYield;
     sinceYield.start();
     bool yielded = false;
+    qsizetype sinceCheck = 0;
     for (const RecordPtr& r : ColData) {
-        appendRecordText(text, *r);
-        if (!SaveFlag && (!yielded || sinceYield.elapsed() >= kYieldIntervalMs)) {
+        appendRecordBytes(bytes, *r);
+        if (!SaveFlag && (!yielded || (++sinceCheck % 32 == 0 && sinceYield.elapsed() >= kYieldIntervalMs))) {
             yielded = true;
             if (QCoreApplication::instance())
                 QCoreApplication::processEvents();
@@ -182,7 +191,7 @@ int DATACLASS::SaveData() {
         SavingIndicator::hide();
         return 1;
     }
-    if (!writeBytesAtomically(path, encodeCp932(text), &error)) {
+    if (!writeBytesAtomically(path, bytes, &error)) {
         MsgBox(messages::writeFailed(Filename, error));
         gSaving = 0;
         SavingIndicator::hide();

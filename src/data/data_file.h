@@ -54,6 +54,8 @@ public:
 
     // The whole file text for the current records (version line, two empty lines, records).
     QString composeText() const;
+    // The same as the file's bytes: CP932 with CR LF.
+    QByteArray composeBytes() const;
     // Adds a parsed record under its key, renumbering a taken key within its
     // group. nextFree remembers, per base code, where the search for a free
     // ": n" starts, so that many records on one date load in linear time.

@@ -128,6 +128,7 @@ std::optional<int> DATACLASS::loadRound() {
     else
         parsed.outcome = ParsedDataFile::Outcome::Broken;
     QHash<QString, int> nextFree;
+    ColData.reserve(qsizetype(parsed.records.size()));
     for (RecordPtr& r : parsed.records)
         addLoadedRecord(std::move(r), &nextFree);
     if (parsed.outcome == ParsedDataFile::Outcome::Broken)

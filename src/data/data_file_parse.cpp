@@ -55,44 +55,53 @@ bool isBlank(QStringView s) {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); });
 }
 
-// Line breaks of any kind become CR LF, so that a text reads back as it was.
-QString withCrLf(const QString& text) {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString out;
-    out.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            out += kCrLf;
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+bool hasLineBreak(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
 }
 
-QString oneLine(const QString& field) {
-    if (!field.contains(QLatin1Char('\r')) && !field.contains(QLatin1Char('\n')))
-        return field;
-    QString f = field;
-    f.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    f.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    f.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return f;
+const QByteArray kCrLfBytes("\r\n");
+
+// A field that is one line in the file: line breaks become blanks.
+void appendLine(QByteArray& out, const QString& field) {
+    if (!hasLineBreak(field)) {
+        appendCp932(out, field);
+    } else {
+        QString f = field;
+        f.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        f.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        f.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        appendCp932(out, f);
+    }
+    out += kCrLfBytes;
 }
 
-void appendBlock(QString& text, const QString& block, const QString& marker) {
-    const QString normal = withCrLf(block);
-    if (!normal.contains(marker)) {
-        text.append(normal).append(kCrLf);
-        return;
+// A text of several lines, closed by its marker: any line break (CR LF, CR
+// or LF) becomes CR LF, and a line equal to the marker gets a trailing blank.
+void appendBlock(QByteArray& out, const QString& block, const QString& marker) {
+    const QStringView text(block);
+    qsizetype start = 0;
+    for (qsizetype i = 0;; ++i) {
+        const bool end = i == text.size();
+        if (!end && text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        const QStringView line = text.mid(start, i - start);
+        appendCp932(out, line);
+        if (line == marker)
+            out += ' ';
+        out += kCrLfBytes;
+        if (end)
+            break;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
-    const QStringList lines = normal.split(kCrLf);
-    for (const QString& line : lines)
-        text.append(line == marker ? line + QLatin1Char(' ') : line).append(kCrLf);
+    appendCp932(out, marker);
+    out += kCrLfBytes;
+}
+
+void appendNumber(QByteArray& out, qint32 n) {
+    out += QByteArray::number(n);
+    out += kCrLfBytes;
 }
 
 } // namespace
@@ -149,6 +158,17 @@ ParsedDataFile parseDataRecords(QStringView text, bool errands) {
         *out = line.toString();
         return true;
     };
+    // Short fields repeat from record to record (a mark, a Kakutyou, times):
+    // the previous record's text is shared instead of allocated again.
+    auto repeated = [&](QString* out, QString& previous) {
+        if (!lines.next(&line))
+            return false;
+        if (line != previous)
+            previous = line.toString();
+        *out = previous;
+        return true;
+    };
+    QString lastSyubetu, lastMark, lastKakutyou, lastTime, lastCommand;
     auto block = [&](const QString& endMarker, QString* out) {
         out->clear();
         while (lines.next(&line)) {
@@ -170,10 +190,11 @@ ParsedDataFile parseDataRecords(QStringView text, bool errands) {
             break;
         }
         auto r = std::make_shared<OneData>();
-        const bool whole = next(&r->Syubetu) && next(&r->SetDate) && block(kEndNaiyou, &r->Naiyou) &&
-                           block(kEndMemo, &r->Memo) && number(&r->Kikan) && number(&r->Color) &&
-                           number(&r->Icon) && next(&r->Mark) && next(&r->Kakutyou) && next(&r->Time) &&
-                           next(&r->Command);
+        const bool whole = repeated(&r->Syubetu, lastSyubetu) && next(&r->SetDate) &&
+                           block(kEndNaiyou, &r->Naiyou) && block(kEndMemo, &r->Memo) && number(&r->Kikan) &&
+                           number(&r->Color) && number(&r->Icon) && repeated(&r->Mark, lastMark) &&
+                           repeated(&r->Kakutyou, lastKakutyou) && repeated(&r->Time, lastTime) &&
+                           repeated(&r->Command, lastCommand);
         if (!whole || (!errands && r->SetDate.isEmpty())) {
             parsed.outcome = ParsedDataFile::Outcome::Broken;
             parsed.brokenLine = std::max(lines.lineNumber(), 1);
@@ -184,21 +205,18 @@ ParsedDataFile parseDataRecords(QStringView text, bool errands) {
     return parsed;
 }
 
-void appendRecordText(QString& text, const OneData& r) {
-    const auto line = [&text](const QString& field) { text.append(oneLine(field)).append(kCrLf); };
-    line(r.Syubetu);
-    line(r.SetDate);
-    appendBlock(text, r.Naiyou, kEndNaiyou);
-    text.append(kEndNaiyou).append(kCrLf);
-    appendBlock(text, r.Memo, kEndMemo);
-    text.append(kEndMemo).append(kCrLf);
-    line(QString::number(r.Kikan));
-    line(QString::number(r.Color));
-    line(QString::number(r.Icon));
-    line(r.Mark);
-    line(r.Kakutyou);
-    line(r.Time);
-    line(r.Command);
+void appendRecordBytes(QByteArray& out, const OneData& r) {
+    appendLine(out, r.Syubetu);
+    appendLine(out, r.SetDate);
+    appendBlock(out, r.Naiyou, kEndNaiyou);
+    appendBlock(out, r.Memo, kEndMemo);
+    appendNumber(out, r.Kikan);
+    appendNumber(out, r.Color);
+    appendNumber(out, r.Icon);
+    appendLine(out, r.Mark);
+    appendLine(out, r.Kakutyou);
+    appendLine(out, r.Time);
+    appendLine(out, r.Command);
 }
 
 } // namespace rupa

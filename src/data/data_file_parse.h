@@ -36,9 +36,10 @@ struct ParsedDataFile {
 // Parses the records from the fourth line on. A schedule record needs a date code.
 ParsedDataFile parseDataRecords(QStringView text, bool errands);
 
-// One record in the file's layout. Fields that are one line in the file lose
-// their line breaks, and a text line that equals its end marker is written
-// with a trailing blank, so that no text can break the file's structure.
-void appendRecordText(QString& text, const OneData& r);
+// One record in the file's layout, as CP932 bytes with CR LF. Fields that are
+// one line in the file lose their line breaks, and a text line that equals its
+// end marker is written with a trailing blank, so that no text can break the
+// file's structure.
+void appendRecordBytes(QByteArray& out, const OneData& r);
 
 } // namespace rupa

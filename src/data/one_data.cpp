@@ -11,9 +11,11 @@ void RecordCollection::touch() {
 
 bool RecordCollection::add(RecordPtr record, const QString& key) {
     if (!key.isEmpty()) {
-        if (index_.contains(key))
+        const qsizetype before = index_.size();
+        qsizetype& slot = index_[key]; // one look-up: inserts when the key is new
+        if (index_.size() == before)
             return false;
-        index_.insert(key, count());
+        slot = count();
     }
     items_.push_back({std::move(record), key});
     touch();
@@ -41,6 +43,11 @@ void RecordCollection::removeAt(qsizetype i) {
     items_.erase(items_.begin() + i);
     reindexFrom(i);
     touch();
+}
+
+void RecordCollection::reserve(qsizetype n) {
+    items_.reserve(static_cast<size_t>(n));
+    index_.reserve(n);
 }
 
 void RecordCollection::clear() {

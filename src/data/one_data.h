@@ -67,6 +67,8 @@ public:
     bool remove(const QString& key);
     void removeAt(qsizetype i);
     void clear();
+    // Room for n records, so that a load does not grow the index step by step.
+    void reserve(qsizetype n);
 
     const_iterator begin() const { return const_iterator(items_.begin()); }
     const_iterator end() const { return const_iterator(items_.end()); }
