@@ -21,10 +21,11 @@ namespace {
 constexpr const char* kCodePage = "windows-31j";
 }
 
-QString decodeCp932(const QByteArray& bytes, bool* hadInvalidBytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+namespace {
+
+// Decodes into out (room for bytes.size() characters); returns the characters written.
+qsizetype decodeCp932Into(QByteArrayView bytes, char16_t* out, bool* hadInvalidBytes) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     bool invalid = false;
     qsizetype o = 0;
@@ -43,10 +44,34 @@ QString decodeCp932(const QByteArray& bytes, bool* hadInvalidBytes) {
         invalid = invalid || c == u'\uFFFD';
         out[o++] = c;
     }
-    text.truncate(o);
     if (hadInvalidBytes)
         *hadInvalidBytes = invalid;
+    return o;
+}
+
+} // namespace
+
+QString decodeCp932(QByteArrayView bytes, bool* hadInvalidBytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(decodeCp932Into(bytes, reinterpret_cast<char16_t*>(text.data()), hadInvalidBytes));
     return text;
+}
+
+QString decodeCp932Exact(QByteArrayView bytes, bool* hadInvalidBytes) {
+    if (bytes.isEmpty()) {
+        if (hadInvalidBytes)
+            *hadInvalidBytes = false;
+        return QString();
+    }
+    char16_t local[512];
+    std::vector<char16_t> large;
+    char16_t* out = local;
+    if (bytes.size() > qsizetype(std::size(local))) {
+        large.resize(size_t(bytes.size()));
+        out = large.data();
+    }
+    const qsizetype n = decodeCp932Into(bytes, out, hadInvalidBytes);
+    return QString(reinterpret_cast<const QChar*>(out), n);
 }
 
 void appendCp932(QByteArray& out, QStringView text) {

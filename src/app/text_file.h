@@ -2,12 +2,15 @@
 // The one reader/writer of the program's text files: CP932 ("windows-31j")
 // on disk, Unicode in memory, CR LF line ends, exact bytes both ways.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 namespace rupa {
 
-QString decodeCp932(const QByteArray& bytes, bool* hadInvalidBytes = nullptr);
+QString decodeCp932(QByteArrayView bytes, bool* hadInvalidBytes = nullptr);
+// The same, in a string of exactly the decoded length (for texts that are kept).
+QString decodeCp932Exact(QByteArrayView bytes, bool* hadInvalidBytes = nullptr);
 QByteArray encodeCp932(const QString& text);
 // Appends the CP932 bytes of text to out (no intermediate string).
 void appendCp932(QByteArray& out, QStringView text);

@@ -114,19 +114,14 @@ std::optional<int> DATACLASS::loadRound() {
     ColData.clear();
     loadedCleanly_ = false;
     readOnlyReason_.clear();
-    const DecodedDataFile decoded = decodeDataFile(bytes);
-    const VersionCheck version = checkVersionLine(decoded.text);
-    if (version.version == DataVersion::Older210 || version.version == DataVersion::Other) {
-        MsgBox(version.version == DataVersion::Older210 ? QStringLiteral("バージョンの低いデータです｡")
-                                                        : messages::newerVersion());
+    ParsedDataFile parsed = parseDataFile(bytes, isErrandFile());
+    const DataVersion version = parsed.version.version;
+    if (version == DataVersion::Older210 || version == DataVersion::Other) {
+        MsgBox(version == DataVersion::Older210 ? QStringLiteral("バージョンの低いデータです｡")
+                                                : messages::newerVersion());
         EndProgram();
         return 1;
     }
-    ParsedDataFile parsed;
-    if (version.version == DataVersion::Current)
-        parsed = parseDataRecords(decoded.text, isErrandFile());
-    else
-        parsed.outcome = ParsedDataFile::Outcome::Broken;
     QHash<QString, int> nextFree;
     ColData.reserve(qsizetype(parsed.records.size()));
     for (RecordPtr& r : parsed.records)
@@ -138,13 +133,13 @@ std::optional<int> DATACLASS::loadRound() {
     nextRestoreGeneration_ = 0;
     // Bytes a save would not write back (characters that did not decode, a
     // stray tail) are kept before any save can replace them.
-    if (decoded.firstBadCharLine > 0 || parsed.strayTail) {
+    if (parsed.firstBadCharLine > 0 || parsed.strayTail) {
         QString cause = NowMode.isEmpty() ? replaceCause(path) : QStringLiteral("バックアップ使用中");
         const QString kept = cause.isEmpty() ? keepDamagedCopy(bytes, &cause) : QString();
-        if (kept.isEmpty() && decoded.firstBadCharLine > 0)
+        if (kept.isEmpty() && parsed.firstBadCharLine > 0)
             readOnlyReason_ = cause;
-        if (decoded.firstBadCharLine > 0)
-            MsgBox(messages::badCharacters(path, decoded.firstBadCharLine, kept), MsgButtons::Ok,
+        if (parsed.firstBadCharLine > 0)
+            MsgBox(messages::badCharacters(path, parsed.firstBadCharLine, kept), MsgButtons::Ok,
                    MsgIcon::Exclamation);
     } else {
         loadedCleanly_ = NowMode.isEmpty();

@@ -6,53 +6,109 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace rupa {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
-bool parseInt32(QStringView line, qint32* out) {
-    bool ok = false;
-    const qlonglong v = line.trimmed().toLongLong(&ok);
-    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+// A decimal integer with blanks around it and an optional sign, as the file
+// writes it; anything else (or a number past 32 bits) is not a number.
+bool parseInt32(QByteArrayView line, qint32* out) {
+    qsizetype b = 0, e = line.size();
+    while (b < e && (line[b] == ' ' || line[b] == '\t'))
+        ++b;
+    while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t'))
+        --e;
+    if (b < e && line[b] == '+')
+        ++b;
+    qint64 v = 0;
+    const auto [end, ec] = std::from_chars(line.data() + b, line.data() + e, v);
+    if (ec != std::errc() || end != line.data() + e || b == e ||
+        v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         return false;
     *out = qint32(v);
     return true;
 }
 
-// The lines of a text: a line ends at LF, and a CR just before it belongs to
-// the line end. A lone CR stays inside its line.
-class DataLines {
+// The lines of a file's bytes: a line ends at LF, and a CR just before it
+// belongs to the line end; a lone CR stays inside its line. (No CP932 trail
+// byte is a line feed, so splitting the bytes splits the characters' lines.)
+class ByteLines {
 public:
-    explicit DataLines(QStringView text) : text_(text) {}
-    bool atEnd() const { return pos_ >= text_.size(); }
+    explicit ByteLines(QByteArrayView bytes) : bytes_(bytes) {}
+    bool atEnd() const { return pos_ >= bytes_.size(); }
     int lineNumber() const { return line_; } // lines handed out so far
-    QStringView rest() const { return text_.mid(pos_); }
-    bool next(QStringView* line) {
+    qsizetype position() const { return pos_; }
+    QByteArrayView rest() const { return bytes_.sliced(pos_); }
+    // The line's bytes, and where its content ends (before its line end).
+    bool next(QByteArrayView* line, qsizetype* contentEnd = nullptr) {
         if (atEnd())
             return false;
-        const qsizetype lf = text_.indexOf(u'\n', pos_);
-        const qsizetype end = lf < 0 ? text_.size() : lf;
-        qsizetype stop = end;
-        if (lf >= 0 && stop > pos_ && text_[stop - 1] == u'\r')
+        const char* base = bytes_.data();
+        const void* hit = std::memchr(base + pos_, '\n', size_t(bytes_.size() - pos_));
+        const qsizetype lf = hit ? static_cast<const char*>(hit) - base : -1;
+        qsizetype stop = lf < 0 ? bytes_.size() : lf;
+        if (lf >= 0 && stop > pos_ && base[stop - 1] == '\r')
             --stop;
-        *line = text_.mid(pos_, stop - pos_);
-        pos_ = lf < 0 ? text_.size() : lf + 1;
+        *line = bytes_.sliced(pos_, stop - pos_);
+        if (contentEnd)
+            *contentEnd = stop;
+        pos_ = lf < 0 ? bytes_.size() : lf + 1;
         ++line_;
         return true;
     }
 
 private:
-    QStringView text_;
+    QByteArrayView bytes_;
     qsizetype pos_ = 0;
     int line_ = 0;
 };
 
-bool isBlank(QStringView s) {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); });
+bool isBlank(QByteArrayView s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+// A line feed without its carriage return: such a text needs its line breaks made CR LF.
+bool hasBareLineFeed(QByteArrayView s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r'))
+            return true;
+    }
+    return false;
+}
+
+using FieldDecoder = QString (*)(QByteArrayView bytes, bool* invalid);
+
+QString decodeUtf8Field(QByteArrayView bytes, bool* invalid) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8.decode(bytes);
+    *invalid = utf8.hasError();
+    return s;
+}
+
+QString decodeCp932Field(QByteArrayView bytes, bool* invalid) {
+    QString s = decodeCp932Exact(bytes, invalid);
+    if (*invalid) // the traditional mark, which unlike U+FFFD survives the next save
+        s.replace(QChar(0xFFFD), QChar(0x3013));
+    return s;
+}
+
+VersionCheck checkVersionLine(const QString& first) {
+    QString t = first.trimmed();
+    if (t.startsWith(QLatin1Char('"')))
+        t.remove(0, 1);
+    if (t.endsWith(QLatin1Char('"')))
+        t.chop(1);
+    if (t == QLatin1String("Ver2.15"))
+        return {DataVersion::Current, t};
+    static const QRegularExpression version(QStringLiteral("^Ver\\d+\\.\\d+$"));
+    if (!version.match(t).hasMatch())
+        return {};
+    return {t == QLatin1String("Ver2.10") ? DataVersion::Older210 : DataVersion::Other, t};
 }
 
 bool hasLineBreak(QStringView text) {
@@ -106,95 +162,102 @@ void appendNumber(QByteArray& out, qint32 n) {
 
 } // namespace
 
-DecodedDataFile decodeDataFile(const QByteArray& bytes) {
-    DecodedDataFile out;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8.decode(bytes.mid(3));
-        if (!utf8.hasError()) {
-            out.text = std::move(text);
-            return out;
-        }
-    }
-    bool invalid = false;
-    out.text = decodeCp932(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes, &invalid);
-    if (invalid) {
-        const qsizetype bad = out.text.indexOf(QChar(0xFFFD));
-        out.firstBadCharLine = int(QStringView(out.text).left(std::max<qsizetype>(bad, 0)).count(u'\n')) + 1;
-        // The traditional mark for a character that could not be read; unlike
-        // U+FFFD it exists in the code page, so it survives the next save.
-        out.text.replace(QChar(0xFFFD), QChar(0x3013));
-    }
-    return out;
-}
-
-VersionCheck checkVersionLine(QStringView text) {
-    DataLines lines(text);
-    QStringView first;
-    if (!lines.next(&first))
-        return {};
-    QString t = first.trimmed().toString();
-    if (t.startsWith(QLatin1Char('"')))
-        t.remove(0, 1);
-    if (t.endsWith(QLatin1Char('"')))
-        t.chop(1);
-    if (t == QLatin1String("Ver2.15"))
-        return {DataVersion::Current, t};
-    static const QRegularExpression version(QStringLiteral("^Ver\\d+\\.\\d+$"));
-    if (!version.match(t).hasMatch())
-        return {};
-    return {t == QLatin1String("Ver2.10") ? DataVersion::Older210 : DataVersion::Other, t};
-}
-
-ParsedDataFile parseDataRecords(QStringView text, bool errands) {
+ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
     ParsedDataFile parsed;
-    DataLines lines(text);
-    QStringView line;
-    for (int header = 0; header < 3; ++header)
-        lines.next(&line);
+    QByteArrayView bytes(file);
+    FieldDecoder decode = decodeCp932Field;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // An editor saved the file as UTF-8: read it as such when it is.
+        bytes = bytes.sliced(3);
+        bool invalid = false;
+        decodeUtf8Field(bytes, &invalid);
+        if (!invalid)
+            decode = decodeUtf8Field;
+    }
+    ByteLines lines(bytes);
+    QByteArrayView line;
+    bool invalid = false;
+    const auto field = [&](QByteArrayView b, int lineNumber) {
+        QString s = decode(b, &invalid);
+        if (invalid && parsed.firstBadCharLine == 0)
+            parsed.firstBadCharLine = lineNumber;
+        return s;
+    };
+    if (!lines.next(&line))
+        return parsed;
+    parsed.version = checkVersionLine(field(line, 1));
+    parsed.firstBadCharLine = 0; // the version line is not a record's text
+    if (parsed.version.version != DataVersion::Current) {
+        parsed.outcome = ParsedDataFile::Outcome::Broken;
+        parsed.brokenLine = 1;
+        return parsed;
+    }
+    lines.next(&line);
+    lines.next(&line);
+
     auto next = [&](QString* out) {
         if (!lines.next(&line))
             return false;
-        *out = line.toString();
+        *out = field(line, lines.lineNumber());
         return true;
     };
     // Short fields repeat from record to record (a mark, a Kakutyou, times):
-    // the previous record's text is shared instead of allocated again.
-    auto repeated = [&](QString* out, QString& previous) {
+    // the previous record's text is shared instead of decoded again.
+    struct Repeat {
+        QByteArray bytes;
+        QString text;
+    };
+    auto repeated = [&](QString* out, Repeat& previous) {
         if (!lines.next(&line))
             return false;
-        if (line != previous)
-            previous = line.toString();
-        *out = previous;
+        if (line != previous.bytes || previous.bytes.isNull()) {
+            previous.bytes = line.toByteArray();
+            previous.text = field(line, lines.lineNumber());
+        }
+        *out = previous.text;
         return true;
     };
-    QString lastSyubetu, lastMark, lastKakutyou, lastTime, lastCommand;
-    auto block = [&](const QString& endMarker, QString* out) {
-        out->clear();
-        while (lines.next(&line)) {
-            if (line == endMarker)
+    // Lines up to the marker, joined by CR LF; leading empty lines are not kept.
+    auto block = [&](const char* marker, QString* out) {
+        qsizetype start = -1, end = -1;
+        int firstLine = 0;
+        qsizetype contentEnd = 0;
+        while (lines.next(&line, &contentEnd)) {
+            if (line == marker) {
+                out->clear();
+                if (start >= 0) {
+                    const QByteArrayView text = bytes.sliced(start, end - start);
+                    *out = field(text, firstLine);
+                    if (hasBareLineFeed(text))
+                        out->replace(QRegularExpression(QStringLiteral("(?<!\r)\n")), QStringLiteral("\r\n"));
+                }
                 return true;
-            if (!out->isEmpty())
-                out->append(kCrLf);
-            out->append(line);
+            }
+            if (start < 0 && !line.isEmpty()) {
+                start = contentEnd - line.size();
+                firstLine = lines.lineNumber();
+            }
+            if (start >= 0)
+                end = contentEnd;
         }
         return false;
     };
     auto number = [&](qint32* out) { return lines.next(&line) && parseInt32(line, out); };
+    Repeat syubetu, mark, kakutyou, time, command;
     while (!lines.atEnd()) {
         // What follows the last record without a line end (an editor's
         // end-of-file byte, a stray character) is where reading stops.
-        const QStringView rest = lines.rest();
-        if (!rest.contains(u'\n') || isBlank(rest)) {
+        const QByteArrayView rest = lines.rest();
+        if (!std::memchr(rest.data(), '\n', size_t(rest.size())) || isBlank(rest)) {
             parsed.strayTail = !isBlank(rest);
             break;
         }
         auto r = std::make_shared<OneData>();
-        const bool whole = repeated(&r->Syubetu, lastSyubetu) && next(&r->SetDate) &&
-                           block(kEndNaiyou, &r->Naiyou) && block(kEndMemo, &r->Memo) && number(&r->Kikan) &&
-                           number(&r->Color) && number(&r->Icon) && repeated(&r->Mark, lastMark) &&
-                           repeated(&r->Kakutyou, lastKakutyou) && repeated(&r->Time, lastTime) &&
-                           repeated(&r->Command, lastCommand);
+        const bool whole = repeated(&r->Syubetu, syubetu) && next(&r->SetDate) &&
+                           block("##EndNaiyou##hisnon", &r->Naiyou) && block("##EndMemo##hisnon", &r->Memo) &&
+                           number(&r->Kikan) && number(&r->Color) && number(&r->Icon) && repeated(&r->Mark, mark) &&
+                           repeated(&r->Kakutyou, kakutyou) && repeated(&r->Time, time) &&
+                           repeated(&r->Command, command);
         if (!whole || (!errands && r->SetDate.isEmpty())) {
             parsed.outcome = ParsedDataFile::Outcome::Broken;
             parsed.brokenLine = std::max(lines.lineNumber(), 1);

@@ -7,34 +7,32 @@
 #include "data/one_data.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
 namespace rupa {
-
-struct DecodedDataFile {
-    QString text;
-    int firstBadCharLine = 0; // 1-based line of the first byte that did not decode; 0: none
-};
-DecodedDataFile decodeDataFile(const QByteArray& bytes);
 
 enum class DataVersion { Current, Older210, Other, None };
 struct VersionCheck {
     DataVersion version = DataVersion::None;
     QString name; // "Ver3.00" for another version
 };
-// The first line: "\"Ver2.15\"" with or without its quotes.
-VersionCheck checkVersionLine(QStringView text);
 
 struct ParsedDataFile {
     enum class Outcome { Complete, Broken };
     Outcome outcome = Outcome::Complete;
+    VersionCheck version;           // the first line: "\"Ver2.15\"" with or without its quotes
     std::vector<RecordPtr> records; // every record read whole, also when the file is broken further on
     int brokenLine = 0;             // 1-based line where a record could not be read
+    int firstBadCharLine = 0;       // 1-based line of the first byte that did not decode; 0: none
     bool strayTail = false;         // text without a line end after the last record (not read)
 };
-// Parses the records from the fourth line on. A schedule record needs a date code.
-ParsedDataFile parseDataRecords(QStringView text, bool errands);
+// Reads a data file's bytes: the version line and, for the current version,
+// the records from the fourth line on. Lines are split on the bytes (no CP932
+// trail byte is a line feed) and each field is decoded on its own, so no copy
+// of the whole text is ever made. A schedule record needs a date code.
+ParsedDataFile parseDataFile(const QByteArray& bytes, bool errands);
 
 // One record in the file's layout, as CP932 bytes with CR LF. Fields that are
 // one line in the file lose their line breaks, and a text line that equals its
