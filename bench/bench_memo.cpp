@@ -1,5 +1,6 @@
-// The message memo's composition: today and the next 30 days over 5,000
-// records in three files, with fortunes, errands and every sentence built.
+// The message memo's composition: today and the next 30 days over 10,000 and
+// 100,000 records in three files, with fortunes, errands and every sentence
+// built. The two sizes show whether the work grows with the records alone.
 #include "app/globals.h"
 #include "bench_schedules.h"
 #include "data/data_set.h"
@@ -10,6 +11,8 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -22,14 +25,14 @@ struct MemoData {
     std::vector<FortuneRow> fortunes;
     MemoSettings settings;
 
-    MemoData() {
+    explicit MemoData(int records) {
         platform::setSettingsBackend(
             std::make_shared<platform::SettingsBackend>(dir.path() + QStringLiteral("/settings.reg")));
         gProgramFolder = dir.path() + QStringLiteral("/");
         static const QString texts[] = {QStringLiteral("定例会議（第二会議室）"),
                                         QStringLiteral("歯医者の予約"), QStringLiteral("締め切り。"),
                                         QStringLiteral("髙橋さんと打ち合わせ")};
-        bench::fillScheduleSet(schedules, 5000, 2025, [](int i, OneData& r) {
+        bench::fillScheduleSet(schedules, records, 2025, [](int i, OneData& r) {
             r.Naiyou = texts[i % 4];
             r.Memo = i % 3 ? QString() : QStringLiteral("資料を持参");
             r.Kikan = 1 + i % 8;
@@ -50,7 +53,12 @@ struct MemoData {
 };
 
 void BM_MemoCompose(benchmark::State& state) {
-    static MemoData data;
+    // One set per size, made on first use and kept (each replaces the settings backend).
+    static std::map<int, std::unique_ptr<MemoData>> sets;
+    auto& slot = sets[int(state.range(0))];
+    if (!slot)
+        slot = std::make_unique<MemoData>(int(state.range(0)));
+    MemoData& data = *slot;
     const QDate today(2025, 6, 20);
     for (auto _ : state) {
         const MemoText m = composeMemo(today, data.settings, data.fortunes, data.schedules, data.errands,
@@ -58,6 +66,6 @@ void BM_MemoCompose(benchmark::State& state) {
         benchmark::DoNotOptimize(m.days[30].text.size());
     }
 }
-BENCHMARK(BM_MemoCompose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoCompose)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

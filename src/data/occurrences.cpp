@@ -71,26 +71,6 @@ struct RedDayRules {
     bool furikae = true;
 };
 
-// The group stored under code, code + ": 1", code + ": 2" … up to the first
-// missing number, as DATACLASS::collectGroup reads it, without building a
-// keyed collection (the calendar asks for many days in a row).
-void appendGroup(const RecordCollection& records, const QString& code, std::vector<RecordPtr>& into) {
-    RecordPtr r = records.item(code);
-    if (!r)
-        return;
-    into.push_back(std::move(r));
-    QString key = code + QStringLiteral(": ");
-    const qsizetype stem = key.size();
-    for (int n = 1;; ++n) {
-        key.truncate(stem);
-        key += QString::number(n);
-        r = records.item(key);
-        if (!r)
-            return;
-        into.push_back(std::move(r));
-    }
-}
-
 // A day's records and colour, before the days around it are considered.
 OccurrenceDay gatherDay(const ALLDATACLASS& set, const QDate& date, const RedDayRules& rules) {
     OccurrenceDay day;
@@ -99,7 +79,7 @@ OccurrenceDay gatherDay(const ALLDATACLASS& set, const QDate& date, const RedDay
     const std::array<QString, 7> codes = codesOfDate(date);
     for (const auto& file : set.colAllData) {
         for (const QString& code : codes)
-            appendGroup(file->ColData, code, day.own);
+            file->ColData.appendGroup(code, day.own);
     }
     day.redSelf = day.weekColor == 1 || std::any_of(day.own.begin(), day.own.end(),
                                                     [](const RecordPtr& r) { return isRedRecord(*r); });

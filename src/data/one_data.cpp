@@ -2,6 +2,30 @@
 
 namespace rupa {
 
+namespace {
+
+// "base: n" with n written as a number is member n of base's group: n is
+// set and base returned; an empty view when key is no such member. Only the
+// spelling a group is searched by counts (no leading zero, no sign).
+QStringView numberedBase(const QString& key, qsizetype& n) {
+    const qsizetype colon = key.lastIndexOf(QLatin1String(": "));
+    if (colon <= 0)
+        return {};
+    const QStringView digits = QStringView(key).mid(colon + 2);
+    if (digits.isEmpty() || digits.size() > 9 || digits.front() == QLatin1Char('0'))
+        return {};
+    qsizetype v = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+        v = v * 10 + (c.unicode() - '0');
+    }
+    n = v;
+    return QStringView(key).left(colon);
+}
+
+} // namespace
+
 void RecordCollection::touch() {
     // One counter for all collections: a collection made anew never takes a
     // revision an earlier one had.
@@ -11,11 +35,19 @@ void RecordCollection::touch() {
 
 bool RecordCollection::add(RecordPtr record, const QString& key) {
     if (!key.isEmpty()) {
+        // One look-up: operator[] makes the entry when the key is new.
         const qsizetype before = index_.size();
-        qsizetype& slot = index_[key]; // one look-up: inserts when the key is new
+        qsizetype& at = index_[key];
         if (index_.size() == before)
             return false;
-        slot = count();
+        at = count();
+        qsizetype n = 0;
+        if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
+            std::vector<RecordPtr>& members = numbered_[base.toString()];
+            if (members.size() < size_t(n))
+                members.resize(size_t(n));
+            members[size_t(n - 1)] = record;
+        }
     }
     items_.push_back({std::move(record), key});
     touch();
@@ -25,6 +57,21 @@ bool RecordCollection::add(RecordPtr record, const QString& key) {
 RecordPtr RecordCollection::item(const QString& key) const {
     const auto it = index_.constFind(key);
     return it == index_.cend() ? nullptr : items_[static_cast<size_t>(*it)].record;
+}
+
+void RecordCollection::appendGroup(const QString& base, std::vector<RecordPtr>& into) const {
+    RecordPtr first = item(base);
+    if (!first)
+        return;
+    into.push_back(std::move(first));
+    const auto it = numbered_.constFind(base);
+    if (it == numbered_.cend())
+        return;
+    for (const RecordPtr& r : *it) {
+        if (!r)
+            return;
+        into.push_back(r);
+    }
 }
 
 bool RecordCollection::remove(const QString& key) {
@@ -38,8 +85,22 @@ bool RecordCollection::remove(const QString& key) {
 void RecordCollection::removeAt(qsizetype i) {
     if (i < 0 || i >= count())
         return;
-    if (!items_[static_cast<size_t>(i)].key.isEmpty())
-        index_.remove(items_[static_cast<size_t>(i)].key);
+    const QString& key = items_[static_cast<size_t>(i)].key;
+    if (!key.isEmpty()) {
+        index_.remove(key);
+        qsizetype n = 0;
+        if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
+            const QString b = base.toString();
+            auto it = numbered_.find(b);
+            if (it != numbered_.end() && size_t(n) <= it->size()) {
+                (*it)[size_t(n - 1)].reset();
+                while (!it->empty() && !it->back())
+                    it->pop_back();
+                if (it->empty())
+                    numbered_.erase(it);
+            }
+        }
+    }
     items_.erase(items_.begin() + i);
     reindexFrom(i);
     touch();
@@ -53,6 +114,7 @@ void RecordCollection::reserve(qsizetype n) {
 void RecordCollection::clear() {
     items_.clear();
     index_.clear();
+    numbered_.clear();
     touch();
 }
 

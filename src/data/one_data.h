@@ -62,6 +62,13 @@ public:
     bool add(RecordPtr record, const QString& key = QString());
     bool contains(const QString& key) const { return index_.contains(key); }
     RecordPtr item(const QString& key) const;
+    // Appends the records stored under base, base + ": 1", base + ": 2" …
+    // up to the first missing number, in that order: the group a schedule
+    // code keeps its records in. The numbered members are kept per base as
+    // they are added, so a group costs what it holds rather than one key
+    // look-up per member (over a large file each look-up lands somewhere
+    // else in memory).
+    void appendGroup(const QString& base, std::vector<RecordPtr>& into) const;
     RecordPtr at(qsizetype i) const { return items_[static_cast<size_t>(i)].record; }
     QString keyAt(qsizetype i) const { return items_[static_cast<size_t>(i)].key; }
     bool remove(const QString& key);
@@ -78,6 +85,8 @@ private:
     void touch();
     std::vector<Entry> items_;
     QHash<QString, qsizetype> index_;
+    // Keys spelled "base: n": per base, member n at [n - 1] (null where none).
+    QHash<QString, std::vector<RecordPtr>> numbered_;
     quint64 revision_ = 0;
 };
 

@@ -23,7 +23,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace rupa {
@@ -237,8 +240,22 @@ void frmExp::createElements() {
         s = newPicture(this, false);
         s->setPixmap(star);
     }
+    // The day texts stand in a pane of their own: when everything would make
+    // the memo taller than the screen, only this part shrinks and scrolls.
+    // Nothing in it paints a background, so the memo's own shows through.
+    daysArea = new QScrollArea(this);
+    daysArea->setFrameShape(QFrame::NoFrame);
+    daysArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    daysArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    daysArea->setWidgetResizable(false);
+    daysArea->setAutoFillBackground(false);
+    daysArea->viewport()->setAutoFillBackground(false);
+    daysPane_ = new QWidget;
+    daysPane_->setAutoFillBackground(false);
+    daysPane_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    daysArea->setWidget(daysPane_);
     for (size_t i = 0; i < lblExp.size(); ++i)
-        lblExp[i] = newLabel(this, i % 2 == 0, false);
+        lblExp[i] = newLabel(daysPane_, i % 2 == 0, false);
     lblYouken = {newLabel(this, true, true), newLabel(this, true, true)};
     imgYouken = {newPicture(this, true), nullptr};
     imgYouken[0]->setPixmap(builtInErrandIcon(starPx));
@@ -365,9 +382,8 @@ int frmExp::layoutFortune(int top) {
     return t + twY(8);
 }
 
-int frmExp::layoutDays(int top) {
-    const int width = widthTw_ - 2 * kMarginTw;
-    int t = top;
+int frmExp::layoutDays(int width) {
+    int t = 0;
     for (int d = 0; d < kMemoDays; ++d) {
         const MemoDay& day = memo_.days[size_t(d)];
         QLabel* text = lblExp[size_t(2 * d)];
@@ -387,7 +403,13 @@ int frmExp::layoutDays(int top) {
         text->setText(shown(day.text));
         t += placeLabel(text, kMarginTw, t + 10, width) + 40;
     }
+    daysPane_->resize(std::max(1, px(widthTw_)), std::max(1, pxY(t)));
     return t;
+}
+
+int frmExp::availableHeightTw() const {
+    const platform::Screen& screen = platform::screen();
+    return screen.availableGeometry().height() * screen.twipsPerPixelY();
 }
 
 void frmExp::loadErrandPairs(int count) {
@@ -478,13 +500,30 @@ int frmExp::layoutOnce() {
     lblDate->setText(memo_.dateLine);
     ApplyMemoStyles();
     const int dateHeight = placeLabel(lblDate, 0, kDateTopTw, widthTw_);
-    int t = layoutFortune(kDateTopTw + dateHeight + twY(8));
-    t = layoutDays(t);
-    const int sectionEnd = layoutErrands(t);
-
-    frameTopTw_ = kFrameTopTw;
-    frameHeightTw_ = sectionEnd;
+    const int daysTop = layoutFortune(kDateTopTw + dateHeight + twY(8));
+    const int textWidth = widthTw_ - 2 * kMarginTw;
+    int daysHeight = layoutDays(textWidth);
+    int sectionEnd = layoutErrands(daysTop + daysHeight);
     const int endHeight = twY(lblEnd->sizeHint().height());
+    frameTopTw_ = kFrameTopTw;
+    // The height everything needs: the width rule of an overfull memo goes by it.
+    naturalHeightTw_ = frameTopTw_ + sectionEnd + endHeight;
+    int shownDays = daysHeight;
+    if (naturalHeightTw_ > availableHeightTw()) {
+        // Past the screen the day texts scroll inside the memo, beside a
+        // scroll bar; they keep a few lines even when the rest alone would
+        // fill the screen.
+        const int rest = naturalHeightTw_ - daysHeight;
+        const int scrollBar = tw(daysArea->verticalScrollBar()->sizeHint().width());
+        daysHeight = layoutDays(std::max(tw(20), textWidth - scrollBar));
+        const int fewLines = std::min(daysHeight, twY(4 * fontMetrics().height()));
+        shownDays = std::clamp(availableHeightTw() - rest, fewLines, daysHeight);
+        sectionEnd = layoutErrands(daysTop + shownDays);
+    }
+    place(daysArea, 0, daysTop, widthTw_, shownDays);
+    daysArea->show();
+
+    frameHeightTw_ = sectionEnd;
     const int memoHeight = frameTopTw_ + frameHeightTw_ + endHeight;
     const int endTop = frameTopTw_ + frameHeightTw_;
     place(lblEnd, 0, endTop, widthTw_, endHeight);
@@ -508,7 +547,7 @@ void frmExp::EXPDENGON() {
     // A memo taller than the screen grows wider step by step, and the width it reaches is kept.
     for (;;) {
         layoutOnce();
-        const int wider = widenedMemoWidth(widthTw_, heightTw_, screenWidth, screenHeight);
+        const int wider = widenedMemoWidth(widthTw_, naturalHeightTw_, screenWidth, screenHeight);
         if (wider == 0)
             break;
         saveDataSetting(QStringLiteral("DengonWidth"), QString::number(wider));

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QKeyEvent;
+class QScrollArea;
 class QTimer;
 
 namespace rupa {
@@ -51,13 +52,17 @@ public:
     // Size and place in twips.
     int widthTwips() const { return widthTw_; }
     int heightTwips() const { return heightTw_; }
+    // The height the memo would need to show everything at once; more than
+    // heightTwips() when the day texts scroll.
+    int naturalHeightTwips() const { return naturalHeightTw_; }
     bool seeThrough() const { return seeThrough_; }
 
     // Elements, named as the rest of the program knows them.
     QLabel* lblDate = nullptr;
     std::array<QLabel*, 4> lblUranai{};
     std::array<QLabel*, 15> imgUranaiVal{};
-    std::array<QLabel*, 61> lblExp{};
+    std::array<QLabel*, 61> lblExp{}; // inside daysArea, which scrolls when the memo would pass the screen
+    QScrollArea* daysArea = nullptr;
     std::vector<QLabel*> lblYouken; // 0 head, 1 foot, k + 1 the k-th errand
     std::vector<QLabel*> imgYouken; // 0 the default icon, k + 1 the k-th errand's icon
     QLabel* lblEnd = nullptr;
@@ -87,7 +92,8 @@ private:
     void ApplyMemoStyles();
     int layoutOnce(); // steps 2-9; returns the memo height in twips
     int layoutFortune(int top);
-    int layoutDays(int top);
+    int layoutDays(int width); // lays the day texts out in their pane; returns its height
+    int availableHeightTw() const;
     int layoutErrands(int top);
     void syncStickyNotes();
     void loadErrandPairs(int count);
@@ -109,6 +115,8 @@ private:
     MemoText memo_;
     int widthTw_ = 3255;
     int heightTw_ = 0;
+    int naturalHeightTw_ = 0;
+    QWidget* daysPane_ = nullptr;
     int frameTopTw_ = 0;
     int frameHeightTw_ = 0;
     bool seeThrough_ = false;

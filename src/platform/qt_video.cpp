@@ -1,10 +1,13 @@
 #include "platform/qt_video.h"
 
+#include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace rupa::platform {
 
@@ -33,19 +36,88 @@ qint64 registerVideoHost(QWidget* host) {
     return next++;
 }
 
+VideoFrameView::VideoFrameView(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(sink_, &QVideoSink::videoFrameChanged, this, &VideoFrameView::showFrame);
+}
+
+void VideoFrameView::showFrame(const QVideoFrame& frame) {
+    frame_ = frame.isValid() ? frame.toImage() : QImage();
+    update();
+}
+
+void VideoFrameView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (frame_.isNull())
+        p.fillRect(rect(), Qt::black);
+    else
+        p.drawImage(rect(), frame_);
+}
+
 QtVideoService::~QtVideoService() {
     for (const QString& alias : devices_.keys())
         close(alias);
 }
 
-void QtVideoService::close(const QString& alias) {
-    const Device d = devices_.take(alias);
+void QtVideoService::release(Device& d) {
     if (d.player) {
+        d.player->disconnect();
         d.player->stop();
+        d.player->setVideoOutput(nullptr);
         d.player->deleteLater();
     }
-    if (d.view)
+    if (d.audio)
+        d.audio->deleteLater();
+    if (d.view) {
+        d.view->hide();
         d.view->deleteLater();
+    }
+    d.player.clear();
+    d.audio.clear();
+    d.view.clear();
+}
+
+void QtVideoService::close(const QString& alias) {
+    Device d = devices_.take(alias);
+    release(d);
+}
+
+bool QtVideoService::playing(const QString& alias) const {
+    const auto it = devices_.constFind(alias);
+    return it != devices_.cend() && it->player;
+}
+
+void QtVideoService::start(const QString& alias, Device& d) {
+    release(d);
+    auto* player = new QMediaPlayer;
+    d.player = player;
+    d.audio = new QAudioOutput(player);
+    player->setAudioOutput(d.audio);
+    if (d.host) {
+        d.view = new VideoFrameView(d.host);
+        d.view->setGeometry(d.host->rect());
+        d.view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        d.view->show();
+        player->setVideoOutput(d.view->sink());
+    }
+    // The end of the video (or a file the backend cannot play) lets everything go.
+    const auto finished = [this, alias, player] {
+        auto it = devices_.find(alias);
+        if (it != devices_.end() && it->player == player)
+            release(*it);
+    };
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
+                     [finished](QMediaPlayer::MediaStatus s) {
+                         if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
+                             finished();
+                     });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                     [finished](QMediaPlayer::Error e) {
+                         if (e != QMediaPlayer::NoError)
+                             finished();
+                     });
+    player->setSource(QUrl::fromLocalFile(d.file));
+    player->play();
 }
 
 int QtVideoService::command(const QString& text, QString& reply) {
@@ -62,8 +134,7 @@ int QtVideoService::command(const QString& text, QString& reply) {
             return fail(reply, NoFile, QStringLiteral("The specified file cannot be found."));
         close(m.captured(2));
         Device d;
-        d.player = new QMediaPlayer;
-        d.player->setSource(QUrl::fromLocalFile(m.captured(1)));
+        d.file = m.captured(1);
         devices_.insert(m.captured(2), d);
         return NoError;
     }
@@ -74,31 +145,28 @@ int QtVideoService::command(const QString& text, QString& reply) {
         QWidget* host = hosts().value(m.captured(2).toLongLong());
         if (!host)
             return fail(reply, NoWindow, QStringLiteral("The window handle is not valid."));
-        if (!it->view) {
-            it->view = new QVideoWidget(host);
-            it->view->setAspectRatioMode(Qt::IgnoreAspectRatio);
+        it->host = host;
+        if (it->view) {
+            it->view->setParent(host);
+            it->view->setGeometry(host->rect());
+            it->view->show();
         }
-        it->view->setParent(host);
-        it->view->setGeometry(host->rect());
-        it->view->show();
-        it->player->setVideoOutput(it->view);
         return NoError;
     }
     if (const auto m = simple.match(t); m.hasMatch()) {
         const QString verb = m.captured(1).toLower();
+        const QString alias = m.captured(2);
         if (verb == QLatin1String("close")) {
-            close(m.captured(2));
+            close(alias);
             return NoError;
         }
-        auto it = devices_.find(m.captured(2));
-        if (it == devices_.end() || !it->player)
+        auto it = devices_.find(alias);
+        if (it == devices_.end())
             return fail(reply, NoDevice, QStringLiteral("The specified device is not open."));
-        if (verb == QLatin1String("play")) {
-            it->player->setPosition(0);
-            it->player->play();
-        } else {
-            it->player->stop();
-        }
+        if (verb == QLatin1String("play"))
+            start(alias, *it);
+        else
+            release(*it); // a stopped video is played again from its file
         return NoError;
     }
     return fail(reply, BadCommand, QStringLiteral("Unrecognized command."));

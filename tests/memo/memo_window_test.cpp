@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -187,6 +189,36 @@ TEST_F(MemoWindow, TallMemoWidensUntilAQuarterOfTheScreen) {
     platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 1024), 15));
     memo.EXPDENGON();
     EXPECT_EQ(memo.widthTwips(), 3255); // a memo that fits stays as it is
+}
+
+TEST_F(MemoWindow, ManyEntriesScrollInsideAMemoNoTallerThanTheScreen) {
+    const QRect available(0, 0, 1280, 1024);
+    for (int i = 0; i < 3000; ++i)
+        once(today().addDays(i % kMemoDays), QStringLiteral("予定") + QString::number(i), kMemoDays);
+    once(today().addDays(kMemoDays - 1), QStringLiteral("いちばん最後"), kMemoDays);
+    frmExp memo;
+    memo.EXPDENGON();
+    EXPECT_LE(memo.height(), available.height());
+    EXPECT_GT(memo.naturalHeightTwips(), memo.heightTwips());
+    EXPECT_EQ(memo.widthTwips(), 4855); // the width rule still goes by everything the memo holds
+    // The last day's text can be brought into view, and the errands stay below the days.
+    QLabel* last = memo.lblExp[size_t(2 * (kMemoDays - 1))];
+    ASSERT_TRUE(last->text().endsWith(QStringLiteral("いちばん最後 との予定となっています。")));
+    QScrollBar* bar = memo.daysArea->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const QPoint bottom = last->mapTo(memo.daysArea->viewport(), QPoint(0, last->height()));
+    EXPECT_GE(bottom.y(), 0);
+    EXPECT_LE(bottom.y(), memo.daysArea->viewport()->height());
+    EXPECT_GE(memo.lblYouken[0]->y(), memo.daysArea->geometry().bottom());
+    EXPECT_EQ(memo.lblEnd->geometry().bottom(), memo.height() - 1);
+
+    // Back to a few entries: everything is shown at once again.
+    personal().ColData.clear();
+    once(today(), QStringLiteral("会議"));
+    memo.EXPDENGON();
+    EXPECT_EQ(memo.naturalHeightTwips(), memo.heightTwips());
+    EXPECT_EQ(memo.daysArea->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MemoWindow, MovesAreKeptOnTheScreen) {
