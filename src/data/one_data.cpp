@@ -8,20 +8,19 @@ namespace {
 // set and base returned; an empty view when key is no such member. Only the
 // spelling a group is searched by counts (no leading zero, no sign).
 QStringView numberedBase(const QString& key, qsizetype& n) {
-    const qsizetype colon = key.lastIndexOf(QLatin1String(": "));
-    if (colon <= 0)
-        return {};
-    const QStringView digits = QStringView(key).mid(colon + 2);
-    if (digits.isEmpty() || digits.size() > 9 || digits.front() == QLatin1Char('0'))
+    // Read from the end: digits, then ": " (most keys have none and stop at once).
+    const auto* k = reinterpret_cast<const char16_t*>(key.utf16());
+    qsizetype i = key.size();
+    while (i > 0 && k[i - 1] >= u'0' && k[i - 1] <= u'9')
+        --i;
+    const qsizetype digits = key.size() - i;
+    if (digits == 0 || digits > 9 || k[i] == u'0' || i < 3 || k[i - 1] != u' ' || k[i - 2] != u':')
         return {};
     qsizetype v = 0;
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return {};
-        v = v * 10 + (c.unicode() - '0');
-    }
+    for (qsizetype d = i; d < key.size(); ++d)
+        v = v * 10 + (k[d] - u'0');
     n = v;
-    return QStringView(key).left(colon);
+    return QStringView(key).left(i - 2);
 }
 
 } // namespace
