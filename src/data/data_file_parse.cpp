@@ -183,9 +183,8 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
             parsed.firstBadCharLine = lineNumber;
         return s;
     };
-    if (!lines.next(&line))
-        return parsed;
-    parsed.version = checkVersionLine(field(line, 1));
+    if (lines.next(&line))
+        parsed.version = checkVersionLine(field(line, 1));
     parsed.firstBadCharLine = 0; // the version line is not a record's text
     if (parsed.version.version != DataVersion::Current) {
         parsed.outcome = ParsedDataFile::Outcome::Broken;

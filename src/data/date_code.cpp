@@ -38,9 +38,9 @@ QString BaseSetDate(const QString& code) {
     QString base = code;
     // ": 10" … ": 99" first, then ": 1" … ": 9". The length limits keep the
     // shortest unsuffixed codes ("Tei 0: 1", "Tei 10: 31") from being cut.
-    if (base.size() > 10 && base[base.size() - 3] == QLatin1Char(':'))
+    if (base.size() > 10 && base[base.size() - 4] == QLatin1Char(':'))
         base.chop(4);
-    if (base.size() > 9 && base[base.size() - 2] == QLatin1Char(':'))
+    if (base.size() > 9 && base[base.size() - 3] == QLatin1Char(':'))
         base.chop(3);
     return base;
 }
