@@ -87,9 +87,9 @@ frmWriteNew::~frmWriteNew() = default;
 
 void frmWriteNew::build() {
     const EditorTexts& t = editorTexts();
-    const int top = 24; // below the menu bar
     menuBar = new QMenuBar(this);
-    menuBar->setGeometry(0, 0, kBasicWidth + kDetailWidth, top - 2);
+    const int top = 24; // below the menu bar
+    menuBar->setGeometry(0, 0, kBasicWidth + kDetailWidth, std::max(menuBar->sizeHint().height(), top - 2));
 
     picPreView = new QLabel(this);
     picPreView->setObjectName(QStringLiteral("picPreView"));
@@ -282,6 +282,7 @@ void frmWriteNew::buildMenus() {
     }
     mnuChangeDefaulTimeAction = mnuSettei->addAction(t.menuDefaultTimeAction);
     mnuChangeDefaulTimeAction->setEnabled(false); // the time action dialog is not part of this window
+    menuBar->setFixedHeight(menuBar->sizeHint().height());
 
     mnuHide = new QMenu(t.menuEdit, this);
     mnuTuika = mnuHide->addAction(t.menuAdd);

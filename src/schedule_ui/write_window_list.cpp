@@ -96,18 +96,19 @@ void frmWriteNew::colourRows() {
     const std::vector<RowView> rows = ed_.rows();
     const QPalette base = palette();
     for (size_t n = 0; n < rows.size() && n < lblSchList.size(); ++n) {
-        QPalette p = lblSchList[n]->palette();
+        QColor back = base.color(QPalette::Base);
+        QColor text = base.color(QPalette::Text);
         if (rows[n].selected) {
-            p.setColor(QPalette::Window, base.color(QPalette::Highlight));
-            p.setColor(QPalette::WindowText, base.color(QPalette::HighlightedText));
+            back = base.color(QPalette::Highlight);
+            text = base.color(QPalette::HighlightedText);
         } else if (rows[n].paleBackground) {
-            p.setColor(QPalette::Window, tableColor(gColorPale, rows[n].color));
-            p.setColor(QPalette::WindowText, base.color(QPalette::Text));
-        } else {
-            p.setColor(QPalette::Window, base.color(QPalette::Base));
-            p.setColor(QPalette::WindowText, base.color(QPalette::Text));
+            back = tableColor(gColorPale, rows[n].color);
         }
-        lblSchList[n]->setPalette(p);
+        // The icon sits over the caption's leading blanks; the margin keeps the text clear of it.
+        const int blanks = lblSchList[n]->fontMetrics().horizontalAdvance(QStringLiteral("    "));
+        lblSchList[n]->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; padding-left: %3px; }")
+                                         .arg(back.name(), text.name())
+                                         .arg(std::max(rowHeight_ + 2 - blanks, 0)));
     }
 }
 
