@@ -8,6 +8,7 @@
 #include "memo/memo_rules.h"
 #include "memo/memo_window.h"
 #include "platform/clock.h"
+#include "schedule_ui/schedule_screenshots.h"
 #include "secretary/intro_window.h"
 #include "secretary/secretary_screenshots.h"
 #include "secretary/tray_form.h"
@@ -144,6 +145,7 @@ int takeScreenshots(const QString& folder, frmTaskTray& tray) {
     failures += memoScreenshots(folder, tray);
     failures += takeCalendarScreenshots(folder);
     failures += takeSecretaryScreenshots(folder, tray);
+    failures += takeScheduleScreenshots(folder);
     return failures;
 }
 

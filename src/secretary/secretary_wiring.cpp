@@ -6,6 +6,7 @@
 #include "memo/memo_window.h"
 #include "memo/notice_window.h"
 #include "platform/screen.h"
+#include "schedule_ui/day_menu.h"
 #include "secretary/faces.h"
 #include "secretary/tray_form.h"
 
@@ -75,6 +76,11 @@ void frmTaskTray::wireWindows() {
         if (requestClose(CloseReason::User))
             QCoreApplication::quit();
     };
+    // The schedule editor and the day menu; a save redraws the memo when it shows.
+    wireScheduleEditor([this] {
+        if (memo_ && memo_->isVisible())
+            memo_->EXPDENGON();
+    });
 }
 
 void frmTaskTray::unwireWindows() {
@@ -86,6 +92,7 @@ void frmTaskTray::unwireWindows() {
     memo.trayMenu = nullptr;
     gCalendarHooks.speak = nullptr;
     gCalendarHooks.endProgram = nullptr;
+    unwireScheduleEditor();
     SavingIndicator::setHandlers(nullptr, nullptr);
     delete memo_;
 }

@@ -1,0 +1,242 @@
+// The editor window end to end: opened by the calendar's click, worked with
+// the mouse and the keyboard, saved to disk, seen in the calendar and the memo.
+#include "schedule_ui/write_window.h"
+
+#include "app/colors.h"
+#include "app/globals.h"
+#include "app/settings_store.h"
+#include "calendar/calendar_design.h"
+#include "calendar/calendar_layout.h"
+#include "calendar/calendar_window.h"
+#include "memo/memo_window.h"
+#include "schedule_ui/day_menu.h"
+#include "schedule_ui/icon_picker.h"
+#include "support/schedule_set_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace rupa {
+namespace {
+
+const QDate kToday(2026, 12, 10); // a Thursday
+
+struct WriteWindowTest : test::ScheduleSetFixture {
+    int savedMode = gWeekDesignMode;
+    CalendarHooks savedHooks = gCalendarHooks;
+    QPointer<frmCal> cal;
+    QPointer<frmExp> memo;
+
+    WriteWindowTest() {
+        env.clock().set(QDateTime(kToday, QTime(9, 0)));
+        applyColorTables(makeColorTables({239, 239, 239}));
+        gWeekDesignMode = 2;
+        gWeekDesignCount = 0;
+        gDefaultKikan = 8;
+        saveDataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("0"));
+        personal().LoadData();
+        memo = new frmExp;
+        wireScheduleEditor([this] {
+            if (memo && memo->isVisible())
+                memo->EXPDENGON();
+        });
+        cal = new frmCal;
+        memo->EXPDENGON();
+    }
+    ~WriteWindowTest() override {
+        unwireScheduleEditor();
+        QApplication::processEvents();
+        delete frmWriteNew::instance();
+        delete cal.data();
+        delete memo.data();
+        gCalendarOpen = false;
+        gWeekDesignMode = savedMode;
+        gCalendarHooks = savedHooks;
+    }
+
+    int cellOf(const QDate& d) const { return CellOfDay(d.day(), cal->FirstColumn); }
+    // What a click on the calendar does: the editor on the selected days.
+    frmWriteNew* clickDays(const QDate& from, const QDate& to) {
+        if (from != to) {
+            cal->pointing.selStart = from;
+            cal->pointing.selEnd = to;
+        }
+        cal->lblDay_MouseUp(cellOf(to), 1);
+        frmWriteNew* ed = frmWriteNew::instance();
+        if (ed)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(ed));
+        return ed;
+    }
+    static void type(QWidget* w, const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // The marks the calendar shows in a day's cell.
+    QStringList marksOn(const QDate& d) const {
+        QStringList marks;
+        const QRect cell = cal->lblDay[size_t(cellOf(d))].rect;
+        for (size_t k = 1; k < cal->lblsch.size(); ++k)
+            if (cal->lblsch[k].visible && cell.intersects(cal->lblsch[k].rect))
+                marks << cal->lblsch[k].caption;
+        return marks;
+    }
+    QByteArray onDisk() const { return env.readFile(QStringLiteral("u/Schedule.his")); }
+};
+
+TEST_F(WriteWindowTest, AScheduleWrittenFromTheCalendarReachesTheFileTheCalendarAndTheMemo) {
+    frmWriteNew* ed = clickDays(kToday, kToday);
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral(" 2026年 12月 10日の予定をお聞かせください。"));
+    EXPECT_EQ(ed->lblSchList[0]->text(), QStringLiteral("    "));
+
+    QTest::mouseClick(ed->opSelect[6], Qt::LeftButton);
+    EXPECT_EQ(ed->editor().KindIndex, 6);
+    EXPECT_EQ(ed->windowTitle(), QStringLiteral("毎週 木曜日の予定をお聞かせください。"));
+    ed->txtWrite->setFocus();
+    type(ed->txtWrite, QStringLiteral("歯医者"));
+    EXPECT_EQ(ed->lblSchList[0]->text(), QStringLiteral("    歯医者"));
+    ed->cmbColor->setCurrentIndex(3);
+    ed->cmbChr->setCurrentIndex(8); // ☆
+
+    // The icon picker: every other window waits while it is open.
+    bool othersDisabled = false;
+    QTimer::singleShot(50, [&] {
+        frmSelectIcon* picker = ed->iconPicker();
+        othersDisabled = picker->isVisible() && !ed->isEnabled() && !cal->isEnabled();
+        QLabel* icon = picker->imgSchIconAdd[20];
+        QTest::mouseMove(icon);
+        QTest::mouseClick(icon, Qt::LeftButton);
+    });
+    QTest::mouseClick(ed->cmdChgIcon, Qt::LeftButton);
+    EXPECT_TRUE(othersDisabled);
+    EXPECT_TRUE(ed->isEnabled() && cal->isEnabled());
+    EXPECT_EQ(ed->editor().selected().Icon, 21);
+
+    QTest::mouseClick(ed->cmdOk[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(frmWriteNew::instance(), nullptr); // closed
+    EXPECT_TRUE(env.box().shown.isEmpty());
+
+    const QByteArray expected = QByteArray("\"Ver2.15\"\r\n\r\n\r\n") + "\r\nTei 0: 4\r\n" + test::cp932("歯医者") +
+                                "\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n3\r\n21\r\n" +
+                                test::cp932("☆") + "\r\n0000\r\n\r\n\r\n";
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_EQ(marksOn(kToday), QStringList{QStringLiteral("☆")});
+    EXPECT_EQ(marksOn(kToday.addDays(7)), QStringList{QStringLiteral("☆")});
+    EXPECT_TRUE(memo->lblExp[0]->text().contains(QStringLiteral("歯医者"))) << memo->lblExp[0]->text().toStdString();
+}
+
+TEST_F(WriteWindowTest, ARangeIsEditedAgainFromItsSelectionAndDeleted) {
+    const QDate from = kToday.addDays(4), to = kToday.addDays(6);
+    frmWriteNew* ed = clickDays(from, to);
+    ASSERT_NE(ed, nullptr);
+    EXPECT_FALSE(ed->opSelect[1]->isEnabled());
+    EXPECT_EQ(ed->cmbSelectType->itemText(3), QStringLiteral("設定できません"));
+    type(ed->txtWrite, QStringLiteral("出張"));
+    QTest::keyClick(ed->txtWrite, Qt::Key_Return, Qt::ControlModifier); // これでよし
+    QApplication::processEvents();
+    EXPECT_EQ(frmWriteNew::instance(), nullptr);
+    EXPECT_EQ(personal().ColData.count(), 3);
+    EXPECT_EQ(marksOn(from.addDays(1)).size(), 1);
+
+    ed = clickDays(from, to);
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(ed->editor().WorkList.size(), 1u);
+    EXPECT_EQ(ed->txtWrite->toPlainText(), QStringLiteral("出張")); // no stray line feed from Ctrl+Enter
+    EXPECT_EQ(ed->opSelect[0]->text(), QStringLiteral(" 1件： 2026年 12月 14日～の予定"));
+    QTest::mouseClick(ed->lblSchList[0], Qt::LeftButton);
+    QTest::mouseClick(ed->cmdTorikesi, Qt::LeftButton);
+    EXPECT_TRUE(ed->txtWrite->toPlainText().isEmpty());
+    QTest::mouseClick(ed->cmdOk[2], Qt::LeftButton); // 予定登録: stays open
+    EXPECT_EQ(frmWriteNew::instance(), ed);
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(personal().ColData.count(), 0);
+    EXPECT_EQ(onDisk(), QByteArray("\"Ver2.15\"\r\n\r\n\r\n"));
+    EXPECT_TRUE(marksOn(from.addDays(1)).isEmpty());
+    QTest::keyClick(ed->txtWrite, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(frmWriteNew::instance(), nullptr);
+}
+
+TEST_F(WriteWindowTest, ShiftCtrlVMakesARecordFromTheClipboardWithoutPasting) {
+    frmWriteNew* ed = clickDays(kToday, kToday);
+    ASSERT_NE(ed, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("クリップ") + QChar(0xD800) + QChar(7));
+    QTest::keyClick(ed->txtWrite, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(ed->editor().WorkList.size(), 2u);
+    EXPECT_EQ(ed->editor().SelIndex, 2);
+    EXPECT_EQ(ed->txtWrite->toPlainText(), QStringLiteral("クリップ"));
+    EXPECT_EQ(ed->editor().WorkList[0]->Naiyou, QString());
+}
+
+TEST_F(WriteWindowTest, TheDayMenuOpensTheEditorOnTheChosenKind) {
+    cal->lblDay_MouseUp(cellOf(kToday), 2);
+    DayMenu& menu = dayMenu();
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.mnuWrite[5]->text(), QStringLiteral("隔週 木曜日の予定"));
+    EXPECT_EQ(menu.mnuColor->title(), QStringLiteral("曜日の色の設定"));
+    EXPECT_EQ(menu.mnuCColor[6]->text(), QStringLiteral("シアン"));
+    EXPECT_EQ(menu.mnuNandemonai->text(), QStringLiteral("何でもない"));
+    menu.mnuWrite[3]->trigger();
+    menu.hide();
+    frmWriteNew* ed = frmWriteNew::instance();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->editor().KindIndex, 3);
+    EXPECT_TRUE(ed->opSelect[3]->isChecked());
+    EXPECT_EQ(ed->editor().BaseCode, QStringLiteral("Tei 10: 10"));
+
+    cal->lblDay_MouseUp(cellOf(kToday), 2);
+    menu.mnuCColor[2]->trigger(); // Thursdays in blue
+    menu.hide();
+    EXPECT_EQ(dataSetting(QStringLiteral("WeekColor4")), QStringLiteral("2"));
+    EXPECT_EQ(gWeekColor[4], 2);
+}
+
+TEST(IconPickerRules, HiddenPositionsAndThePlaceOnScreen) {
+    int shown = 0;
+    for (int n = 0; n < kIconPositions; ++n)
+        shown += iconPositionHidden(n) ? 0 : 1;
+    EXPECT_EQ(shown, 52);
+    EXPECT_TRUE(iconPositionHidden(23) && iconPositionHidden(67) && !iconPositionHidden(66));
+    const QRect screen(0, 0, 800, 600);
+    EXPECT_EQ(keptOnScreen(QRect(780, 590, 150, 190), screen), QRect(650, 410, 150, 190));
+    EXPECT_EQ(keptOnScreen(QRect(-20, -5, 150, 190), screen).topLeft(), QPoint(0, 0));
+}
+
+TEST_F(WriteWindowTest, ThePickerAnswersEnterAndEscape) {
+    frmWriteNew* ed = clickDays(kToday, kToday);
+    ASSERT_NE(ed, nullptr);
+    struct Case {
+        Qt::Key key;
+        int icon;
+    } cases[] = {{Qt::Key_Escape, 0}, {Qt::Key_Return, 0}};
+    ed->editor().selected().Icon = 5;
+    cases[0].icon = 5; // cancelled: unchanged
+    for (const Case& c : cases) {
+        QTimer::singleShot(50, [&] {
+            frmSelectIcon* picker = ed->iconPicker();
+            QMouseEvent move(QEvent::MouseMove, QPointF(8, 8), QPointF(8, 8), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(picker->imgSchIconAdd[1], &move);
+            EXPECT_EQ(picker->hovered(), 1);
+            EXPECT_EQ(picker->imgSchIconAdd[1]->frameStyle(), QFrame::Box | QFrame::Plain);
+            EXPECT_EQ(picker->imgSchIconAdd[2]->frameStyle(), QFrame::NoFrame);
+            QTest::keyClick(picker, c.key);
+        });
+        QTest::mouseClick(ed->cmdChgIcon, Qt::LeftButton);
+        EXPECT_EQ(ed->editor().selected().Icon, c.icon);
+    }
+}
+
+} // namespace
+} // namespace rupa
