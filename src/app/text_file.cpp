@@ -102,6 +102,19 @@ void appendCp932(QByteArray& out, QStringView text) {
     out.truncate(p - out.data());
 }
 
+char* encodeCp932Direct(QStringView text, char* p) {
+    const char16_t* in = text.utf16();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const unsigned short code = cp932::kEncode[in[i]];
+        if (code == cp932::kNoCode)
+            return nullptr;
+        if (code >= 0x100)
+            *p++ = char(code >> 8);
+        *p++ = char(code & 0xFF);
+    }
+    return p;
+}
+
 QByteArray encodeCp932(const QString& text) {
     QByteArray out;
     appendCp932(out, text);

@@ -14,6 +14,9 @@ QString decodeCp932Exact(QByteArrayView bytes, bool* hadInvalidBytes = nullptr);
 QByteArray encodeCp932(const QString& text);
 // Appends the CP932 bytes of text to out (no intermediate string).
 void appendCp932(QByteArray& out, QStringView text);
+// Writes text's CP932 bytes at p (room for two bytes a character) and returns
+// the end; nullptr when a character needs the converter (use appendCp932).
+char* encodeCp932Direct(QStringView text, char* p);
 
 // Lines joined by CR LF; every line (including the last) ends with CR LF.
 QByteArray joinLinesCrLf(const QStringList& lines);

@@ -115,50 +115,86 @@ bool hasLineBreak(QStringView text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
 }
 
-const QByteArray kCrLfBytes("\r\n");
+// Writes a record's bytes straight into the growing file: one size check a
+// field, no string made on the way.
+class RecordWriter {
+public:
+    explicit RecordWriter(QByteArray& out) : out_(out), len_(out.size()) {}
+    ~RecordWriter() { out_.truncate(len_); }
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
-// A field that is one line in the file: line breaks become blanks.
-void appendLine(QByteArray& out, const QString& field) {
-    if (!hasLineBreak(field)) {
-        appendCp932(out, field);
-    } else {
-        QString f = field;
-        f.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        f.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        f.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        appendCp932(out, f);
+    void raw(const char* s, qsizetype n) {
+        char* p = room(n);
+        std::memcpy(p, s, size_t(n));
+        len_ += n;
     }
-    out += kCrLfBytes;
-}
-
-// A text of several lines, closed by its marker: any line break (CR LF, CR
-// or LF) becomes CR LF, and a line equal to the marker gets a trailing blank.
-void appendBlock(QByteArray& out, const QString& block, const QString& marker) {
-    const QStringView text(block);
-    qsizetype start = 0;
-    for (qsizetype i = 0;; ++i) {
-        const bool end = i == text.size();
-        if (!end && text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        const QStringView line = text.mid(start, i - start);
-        appendCp932(out, line);
-        if (line == marker)
-            out += ' ';
-        out += kCrLfBytes;
-        if (end)
-            break;
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    void crLf() { raw("\r\n", 2); }
+    void text(QStringView t) {
+        char* p = room(t.size() * 2);
+        if (char* end = encodeCp932Direct(t, p)) {
+            len_ = end - out_.data();
+            return;
+        }
+        QByteArray other; // a character the table has no code for: the converter decides
+        appendCp932(other, t);
+        raw(other.constData(), other.size());
     }
-    appendCp932(out, marker);
-    out += kCrLfBytes;
-}
+    void number(qint32 n) {
+        char digits[16];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+        raw(digits, end - digits);
+        crLf();
+    }
+    // A field that is one line in the file: line breaks become blanks.
+    void line(const QString& field) {
+        if (!hasLineBreak(field)) {
+            text(field);
+        } else {
+            QString f = field;
+            f.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            f.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            f.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            text(f);
+        }
+        crLf();
+    }
+    // A text of several lines, closed by its marker: any line break (CR LF,
+    // CR or LF) becomes CR LF, and a line equal to the marker gets a trailing blank.
+    void block(const QString& block, const QString& marker) {
+        const QStringView all(block);
+        qsizetype start = 0;
+        for (qsizetype i = 0;; ++i) {
+            const bool end = i == all.size();
+            if (!end && all[i] != u'\r' && all[i] != u'\n')
+                continue;
+            const QStringView one = all.mid(start, i - start);
+            text(one);
+            if (one == marker)
+                raw(" ", 1);
+            crLf();
+            if (end)
+                break;
+            if (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        text(marker);
+        crLf();
+    }
 
-void appendNumber(QByteArray& out, qint32 n) {
-    out += QByteArray::number(n);
-    out += kCrLfBytes;
-}
+private:
+    char* room(qsizetype n) {
+        if (len_ + n > out_.size()) {
+            if (len_ + n > out_.capacity())
+                out_.reserve(std::max(out_.capacity() * 2, len_ + n + 4096));
+            out_.resize(out_.capacity()); // within the capacity: no copy, no fill
+        }
+        return out_.data() + len_;
+    }
+    QByteArray& out_;
+    qsizetype len_;
+};
 
 } // namespace
 
@@ -217,12 +253,12 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
         return true;
     };
     // Lines up to the marker, joined by CR LF; leading empty lines are not kept.
-    auto block = [&](const char* marker, QString* out) {
+    auto block = [&](QByteArrayView marker, QString* out) {
         qsizetype start = -1, end = -1;
         int firstLine = 0;
         qsizetype contentEnd = 0;
         while (lines.next(&line, &contentEnd)) {
-            if (line == marker) {
+            if (line.size() == marker.size() && line == marker) {
                 out->clear();
                 if (start >= 0) {
                     const QByteArrayView text = bytes.sliced(start, end - start);
@@ -243,6 +279,7 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
     };
     auto number = [&](qint32* out) { return lines.next(&line) && parseInt32(line, out); };
     Repeat syubetu, mark, kakutyou, time, command;
+    const QByteArrayView endNaiyou("##EndNaiyou##hisnon"), endMemo("##EndMemo##hisnon");
     while (!lines.atEnd()) {
         // What follows the last record without a line end (an editor's
         // end-of-file byte, a stray character) is where reading stops.
@@ -253,7 +290,7 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
         }
         auto r = std::make_shared<OneData>();
         const bool whole = repeated(&r->Syubetu, syubetu) && next(&r->SetDate) &&
-                           block("##EndNaiyou##hisnon", &r->Naiyou) && block("##EndMemo##hisnon", &r->Memo) &&
+                           block(endNaiyou, &r->Naiyou) && block(endMemo, &r->Memo) &&
                            number(&r->Kikan) && number(&r->Color) && number(&r->Icon) && repeated(&r->Mark, mark) &&
                            repeated(&r->Kakutyou, kakutyou) && repeated(&r->Time, time) &&
                            repeated(&r->Command, command);
@@ -268,17 +305,18 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
 }
 
 void appendRecordBytes(QByteArray& out, const OneData& r) {
-    appendLine(out, r.Syubetu);
-    appendLine(out, r.SetDate);
-    appendBlock(out, r.Naiyou, kEndNaiyou);
-    appendBlock(out, r.Memo, kEndMemo);
-    appendNumber(out, r.Kikan);
-    appendNumber(out, r.Color);
-    appendNumber(out, r.Icon);
-    appendLine(out, r.Mark);
-    appendLine(out, r.Kakutyou);
-    appendLine(out, r.Time);
-    appendLine(out, r.Command);
+    RecordWriter w(out);
+    w.line(r.Syubetu);
+    w.line(r.SetDate);
+    w.block(r.Naiyou, kEndNaiyou);
+    w.block(r.Memo, kEndMemo);
+    w.number(r.Kikan);
+    w.number(r.Color);
+    w.number(r.Icon);
+    w.line(r.Mark);
+    w.line(r.Kakutyou);
+    w.line(r.Time);
+    w.line(r.Command);
 }
 
 } // namespace rupa
