@@ -160,19 +160,25 @@ public:
         crLf();
     }
     // A text of several lines, closed by its marker: any line break (CR LF,
-    // CR or LF) becomes CR LF, and a line equal to the marker gets a trailing blank.
+    // CR or LF) becomes CR LF, and a line equal to the marker gets a trailing
+    // blank. Leading empty lines are not written: reading drops them anyway,
+    // and a text must read back as it was written.
     void block(const QString& block, const QString& marker) {
         const QStringView all(block);
         qsizetype start = 0;
+        bool wrote = false;
         for (qsizetype i = 0;; ++i) {
             const bool end = i == all.size();
             if (!end && all[i] != u'\r' && all[i] != u'\n')
                 continue;
             const QStringView one = all.mid(start, i - start);
-            text(one);
-            if (one == marker)
-                raw(" ", 1);
-            crLf();
+            if (wrote || !one.isEmpty() || end) {
+                text(one);
+                if (one == marker)
+                    raw(" ", 1);
+                crLf();
+                wrote = true;
+            }
             if (end)
                 break;
             if (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n')

@@ -103,6 +103,33 @@ TEST(DataFileReading, OtherLineEndsMarksAndTails) {
     }
 }
 
+// Whatever a text holds, what is saved reads back as what a second save
+// writes again, byte for byte (found by fuzzing: a lone CR before a line end).
+TEST(DataFileWriting, OddTextsReadBackAsSaved) {
+    const QString texts[] = {
+        QStringLiteral("\r"), QStringLiteral("\r\r\n"), QStringLiteral("a\rb"), QStringLiteral("\n\nx"),
+        QStringLiteral("x\r\n"), QStringLiteral("##EndNaiyou##hisnon"),
+        QStringLiteral("x\r\n##EndNaiyou##hisnon\r\n##EndMemo##hisnon\ny"), QStringLiteral("tab\there\x01"),
+    };
+    for (const QString& text : texts) {
+        Env e;
+        auto r = std::make_shared<OneData>();
+        r->SetDate = QStringLiteral("Sch 1/ 1");
+        r->Naiyou = text;
+        r->Memo = text;
+        r->Mark = text;
+        e.file.addLoadedRecord(r);
+        ASSERT_EQ(e.file.SaveData(), 0);
+        const QByteArray first = e.bytes();
+        DATACLASS again;
+        again.SETUP(e.file.SymbolName, e.file.Filename, e.file.FileLocate, 0, kTypeSchedules);
+        ASSERT_EQ(again.LoadData(), 0) << text.toStdString();
+        ASSERT_EQ(again.ColData.count(), 1) << text.toStdString();
+        EXPECT_EQ(again.composeBytes(), first) << text.toStdString();
+        EXPECT_TRUE(e.texts().isEmpty()) << text.toStdString();
+    }
+}
+
 // One byte that is not CP932 damages one character: every record is read,
 // the user is told once where, and the original bytes are kept before a save.
 TEST(DataFileReading, InvalidBytesKeepEveryReadableRecord) {
