@@ -304,6 +304,94 @@ TEST_F(CalendarWindowTest, PointingShowsTheDayTooltipUnlessSwitchedOff) {
     EXPECT_TRUE(c.highlighted[CellOfDay(11, c.FirstColumn)]);
 }
 
+// A real drag on the shown window: the pressed day starts the range even
+// when the first movement already lands on the next day.
+TEST_F(CalendarWindowTest, DraggingOverDaysOpensTheEditorOnTheRange) {
+    std::vector<std::tuple<QDate, QDate, int>> opened;
+    gCalendarHooks.openEditor = [&](const QDate& a, const QDate& b, int kind) { opened.emplace_back(a, b, kind); };
+    frmCal& c = open();
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    const auto centre = [&](int day) { return c.lblDay[size_t(CellOfDay(day, c.FirstColumn))].rect.center(); };
+    QTest::mousePress(&c, Qt::LeftButton, {}, centre(10));
+    for (int day : {11, 12}) {
+        QMouseEvent move(QEvent::MouseMove, centre(day), c.mapToGlobal(centre(day)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(&c, &move);
+        QMouseEvent within(QEvent::MouseMove, centre(day) + QPoint(2, 1), c.mapToGlobal(centre(day)),
+                           Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&c, &within);
+    }
+    EXPECT_TRUE(c.highlighted[size_t(CellOfDay(10, c.FirstColumn))]);
+    EXPECT_TRUE(c.highlighted[size_t(CellOfDay(12, c.FirstColumn))]);
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, centre(12));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::make_tuple(QDate(2026, 12, 10), QDate(2026, 12, 12), 0));
+    EXPECT_FALSE(c.DayPreview.isNull());
+    // A plain click after it is one day again.
+    QTest::mouseClick(&c, Qt::LeftButton, {}, centre(20));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], std::make_tuple(QDate(2026, 12, 20), QDate(2026, 12, 20), 0));
+}
+
+TEST_F(CalendarWindowTest, KeysMoveTheCursorAcrossPagesAndSelect) {
+    std::vector<std::pair<QDate, QDate>> opened;
+    QStringList menu;
+    gCalendarHooks.openEditor = [&](const QDate& a, const QDate& b, int) { opened.emplace_back(a, b); };
+    gCalendarHooks.dayMenu = [&](const QStringList& captions, QPoint) { menu = captions; };
+    frmCal& c = open();
+    const auto pointAt = [&](int year, int month, int day) {
+        c.setMonth(year, month);
+        c.pointing.lastPointed = QDate();
+        c.lblDay_MouseMove(CellOfDay(day, c.FirstColumn), 0);
+    };
+    const auto shown = [&] { return QDate(c.lblYear, c.cmbMonthListIndex + 1, 1); };
+
+    pointAt(2026, 11, 30); // November has 30 days
+    QTest::keyClick(&c, Qt::Key_Right);
+    EXPECT_EQ(shown(), QDate(2026, 12, 1));
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 1));
+    QTest::keyClick(&c, Qt::Key_Left);
+    EXPECT_EQ(shown(), QDate(2026, 11, 1));
+    EXPECT_EQ(gCalDate, QDate(2026, 11, 30));
+    QTest::keyClick(&c, Qt::Key_Down); // the 7th of December
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 7));
+
+    // Holding Shift starts the selection at the first day moved to.
+    pointAt(2026, 12, 10);
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(&c, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(c.pointing.selStart);
+    EXPECT_EQ(*c.pointing.selStart, QDate(2026, 12, 11));
+    EXPECT_FALSE(c.highlighted[size_t(CellOfDay(10, c.FirstColumn))]);
+    QTest::keyClick(&c, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::make_pair(QDate(2026, 12, 11), QDate(2026, 12, 13)));
+
+    // Space on a range: the last day's weekday, the first day's week of the month.
+    pointAt(2026, 12, 3);
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(&c, Qt::Key_Down, Qt::ShiftModifier); // the 10th, 17th, 24th
+    QTest::keyClick(&c, Qt::Key_Space);
+    ASSERT_EQ(menu.size(), 7);
+    EXPECT_EQ(menu[0], QStringLiteral(" 2026年 12月 24日の予定"));
+    EXPECT_EQ(menu[2], QStringLiteral("毎年 12月第 2 木曜日の予定"));
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 24));
+    EXPECT_FALSE(c.pointing.selStart);
+
+    // Week mode: Down on the week's last cell shows the next week on cell 0.
+    c.setMonth(2026, 12);
+    c.setWeekMode(true);
+    c.lblDay_MouseMove(6, 0);
+    const QDate lastOfWeek = gCalDate;
+    QTest::keyClick(&c, Qt::Key_Down);
+    EXPECT_EQ(gCalDate, lastOfWeek.addDays(1));
+    EXPECT_EQ(CellDate(c.shownPeriod(), 0), lastOfWeek.addDays(1));
+    EXPECT_TRUE(c.highlighted[0]);
+    QTest::keyClick(&c, Qt::Key_Down);
+    EXPECT_EQ(gCalDate, lastOfWeek.addDays(2));
+}
+
 TEST_F(CalendarWindowTest, TheDayTooltipGoesWithItsPageAndWindow) {
     add(personal(), QStringLiteral("Sch 2027/ 2/ 10"), QStringLiteral("会議"));
     frmCal& c = open();
