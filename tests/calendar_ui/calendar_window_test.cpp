@@ -12,6 +12,8 @@
 #include "memo/notice_window.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QFontMetrics>
 
 #include <QApplication>
 #include <QImage>
@@ -473,9 +475,39 @@ TEST(ShippedWeekPictures, EveryNumberTheFortuneRowsNameByDefaultIsThere) {
     }
 }
 
+// Where a picture's weekday names lie in the window: the pixels in which it
+// differs from its plain twin, scaled as the window stretches the picture.
+QRect weekdayNamesIn(const QString& named, QSize window) {
+    const QString plainFile =
+        QFileInfo(named).path() + QStringLiteral("/plain/") + QFileInfo(named).fileName();
+    const QImage a = QImage(named).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(plainFile).convertToFormat(QImage::Format_RGB32);
+    if (a.isNull() || a.size() != b.size())
+        return {};
+    QRect ink;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ink = ink.united(QRect(x, y, 1, 1));
+    const double sx = double(window.width()) / a.width(), sy = double(window.height()) / a.height();
+    return QRect(QPoint(int(ink.left() * sx), int(ink.top() * sy)),
+                 QPoint(int(ink.right() * sx + 0.999), int(ink.bottom() * sy + 0.999)));
+}
+
+// The ink of a heading label as the window paints it, with its shadow.
+QRect headingInk(const CalLabel& l) {
+    const QFontMetrics fm(l.font);
+    const QRect tight = fm.tightBoundingRect(l.caption);
+    int x = l.rect.left();
+    if (l.alignment & Qt::AlignHCenter)
+        x += (l.rect.width() - fm.horizontalAdvance(l.caption)) / 2;
+    return tight.translated(x, l.rect.top() + fm.ascent()).adjusted(0, 0, 1, 1);
+}
+
 // Every shipped design as the window draws it: the day numbers inside the
 // window on the design's panel, clear of the toolbox strip and the credit,
-// and the toolbox clear of the month heading.
+// the toolbox clear of the month heading, and the heading clear of the
+// weekday names the picture carries.
 TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCredit) {
     copyShippedPictures(env.programFolder());
     int weekPicture = 1;
@@ -485,8 +517,24 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
     frmCal& c = open();
     EXPECT_TRUE(c.testAttribute(Qt::WA_AlwaysShowToolTips));
     const QColor plainGrey = c.palette().color(QPalette::Button);
+    QString pictureFile;
     const auto check = [&](const std::string& design) {
         SCOPED_TRACE(design);
+        // The month designs: their weekday row keeps clear of the heading.
+        // (A week column's names still stand beside a two-digit month number.)
+        const bool monthDesign = c.WeekNo == 0;
+        const QRect names = monthDesign ? weekdayNamesIn(pictureFile, c.size()) : QRect();
+        EXPECT_TRUE(!monthDesign || !names.isEmpty()) << "no weekday names in " << pictureFile.toStdString();
+        for (int i = 0; i < 3 && monthDesign; ++i) {
+            if (c.lblCal[i].visible && !c.lblCal[i].caption.isEmpty())
+                EXPECT_FALSE(headingInk(c.lblCal[i]).intersects(names))
+                    << "heading " << i << " \"" << c.lblCal[i].caption.toStdString() << "\" over the weekday names";
+        }
+        for (int i = 0; i <= kLastMonthCell; ++i) {
+            const CalLabel& day = c.lblDay[static_cast<size_t>(i)];
+            if (day.visible)
+                EXPECT_FALSE(day.rect.intersects(names)) << "day " << day.caption.toStdString();
+        }
         const QRect window = c.rect();
         const QRect toolbox(c.picToolBox->x(), 0, c.picToolBox->width(), c.picToolBox->height());
         const QImage shown = c.persistentImage().toImage();
@@ -508,7 +556,9 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
         }
         EXPECT_TRUE(window.contains(c.lblCopyLight.rect));
     };
+    const QString grp = env.programFolder() + QStringLiteral("grp/");
     for (int m = 1; m <= 12; ++m) {
+        pictureFile = grp + QStringLiteral("month/") + TwoDigits(m) + QStringLiteral(".bmp");
         c.setMonth(2026, m);
         check("month " + std::to_string(m));
     }
@@ -519,16 +569,19 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
                  QStringLiteral("grp\\month\\") + nn + QStringLiteral(".bmp"));
         writeIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly01"),
                  readIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly") + nn).value);
+        pictureFile = grp + QStringLiteral("month/") + nn + QStringLiteral(".bmp");
         c.setMonth(2027, 1);
         check("month " + nn.toStdString());
     }
     c.setMonth(2026, 12);
     c.setWeekMode(true);
     for (weekPicture = 1; weekPicture <= 15; ++weekPicture) {
+        pictureFile = grp + QStringLiteral("week/") + TwoDigits(weekPicture) + QStringLiteral(".bmp");
         c.MAKECALENDER(0);
         check("week " + std::to_string(weekPicture));
     }
     // A week still to come has its own picture and layout, whatever week picture it would have had.
+    pictureFile = grp + QStringLiteral("week/future.bmp");
     for (weekPicture = 1; weekPicture <= 2; ++weekPicture) {
         env.clock().set(QDateTime(QDate(2026, 11, 1), QTime(9, 0)));
         c.MAKECALENDER(0);
