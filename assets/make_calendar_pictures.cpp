@@ -3,7 +3,7 @@
 // weeks still to come, the frame, the birthday picture and its short video,
 // and the toolbox's faces, icons and grip. Every picture leaves a calm,
 // slightly darkened panel where the calendar's light day numbers stand, with
-// the weekday names above (or beside) their columns, and grp/alldata.ini
+// the weekday names under (or beside) their columns, and grp/alldata.ini
 // gets the "CalLocate" layout that puts the texts on that panel.
 //
 // usage: make_calendar_pictures <program folder>
@@ -152,7 +152,7 @@ QRect headerRect(QSize s, const Layout& l) {
     return QRect(at, QSize(160, 50));
 }
 
-// The weekday names, Sunday first: above the seven columns of a month, and
+// The weekday names, Sunday first: under the seven columns of a month, and
 // beside the seven rows of a week (on the side away from the window's edge).
 QList<QRect> weekdayRects(QSize s, const Layout& l) {
     const QRect g = gridRect(s, l);
@@ -162,7 +162,9 @@ QList<QRect> weekdayRects(QSize s, const Layout& l) {
             const int x = l.corner == 3 ? g.left() - 17 : g.right() + 2;
             rects << QRect(x, g.top() + kCellH * k + 5, 15, 18);
         } else {
-            rects << QRect(g.left() + kCellW * k, g.top() - 13, kCellW, 13);
+            // Under the sixth row: the month's heading fills the band above the
+            // first one, down to the days themselves.
+            rects << QRect(g.left() + kCellW * k, g.bottom() + 3, kCellW, 13);
         }
     }
     return rects;
@@ -831,8 +833,9 @@ int main(int argc, char** argv) {
             calLocate << key + QStringLiteral("=") + QString::number(l.corner) + QString::number(l.credit);
     };
     const auto nn = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    // Header and days top left, bottom left or bottom right; the credit in a free corner.
-    const Layout monthLayouts[] = {{0, 3}, {2, 3}, {3, 2}};
+    // Header and days top left, where the weekday names find room under the
+    // days; the credit in a free corner.
+    const Layout monthLayouts[] = {{0, 3}, {0, 2}, {0, 3}};
     const Scene months[] = {january, february, march,     april,   may,      june,
                             july,    august,   september, october, november, december};
     for (int m = 1; m <= 12; ++m)

@@ -56,6 +56,22 @@ for m in $(seq 1 12); do
   [ "$m" -lt 12 ] && key Next
 done
 key F2 # back to today's month
+# A selection being dragged in the month view (January of the year: the
+# 1st is a Thursday in 2026): press on the 12th, move over the 13th to the
+# 14th and take the picture while the button is still held.
+shot_held() { eval "$(xdotool getwindowgeometry --shell "$cal")"; import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png" 2>/dev/null; }
+first=$(( $(date -d "$year-01-01" +%w) + 1 )) # the 1st's column, Sunday first, 1..7
+cell_xy() { local c=$(( $1 + first - 2 )); echo $(( X + 10 + 33 * (c % 7) + 16 )) $(( Y + 55 + 30 * (c / 7) + 15 )); }
+eval "$(xdotool getwindowgeometry --shell "$cal")"
+xdotool mousemove $(cell_xy 12); sleep 0.5; xdotool mousedown 1; sleep 0.3
+for d in 13 14; do xdotool mousemove $(cell_xy $d); sleep 0.4; done
+sleep 0.6; shot_held month-drag
+xdotool mouseup 1; sleep 1.5
+import -window root "$out/after-drag-desktop.png" 2>/dev/null
+# The schedule editor the release opens (when it is built in) goes again
+# without touching the calendar.
+for w in $(xdotool search --name "をお聞かせください" 2>/dev/null); do xdotool windowclose "$w" 2>/dev/null; done
+sleep 1
 # The week button of the toolbox, which slides in under the pointer.
 eval "$(xdotool getwindowgeometry --shell "$cal")"
 xdotool mousemove $((X + WIDTH - 217 + 122)) $((Y + 20)); sleep 1.2

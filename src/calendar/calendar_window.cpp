@@ -25,6 +25,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QWindow>
 
 namespace rupa {
@@ -255,6 +256,7 @@ void frmCal::MAKECALENDER(int kind) {
     videoShown_ = false;
     PendingEvent = 0;
     speToday[0].visible = speToday[1].visible = false;
+    pointing.dragCell = -1; // the cells are painted afresh
     bool todaySeen = false;
     const QDate today = platform::clock().today();
 
@@ -686,6 +688,20 @@ void frmCal::lblDay_MouseUp(int cell, int button) {
     }
     const QDate start = *pointing.selStart;
     const QDate end = pointing.selEnd.value_or(start);
+    setCursor(Qt::WaitCursor); // the calendar's own pointer only: the editor or menu opens with its own
+    const QRect cellRect = lblDay[static_cast<size_t>(cell)].rect;
+    if (!persistent_.isNull() && cellRect.isValid()) {
+        // Twice the cell each way, centred on it: the day with a margin of its neighbours.
+        const QSize size = cellRect.size() * 2;
+        DayPreview = persistent_.copy(QRect(cellRect.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    }
+    pointing.selStart.reset();
+    pointing.selEnd.reset();
+    QPointer<frmCal> self(this);
+    const auto normalCursor = qScopeGuard([self] {
+        if (self)
+            self->setCursor(Qt::ArrowCursor);
+    });
     if (button == 1) {
         if (gCalendarHooks.openEditor)
             gCalendarHooks.openEditor(start, end, 0);
@@ -693,11 +709,12 @@ void frmCal::lblDay_MouseUp(int cell, int button) {
         gCalDate = std::max(start, end);
         MenuWeekday = (gCalDate.dayOfWeek() % 7 + 1 + 6) % 7;
         const bool gengou = dataSetting(QStringLiteral("Gengou"), QStringLiteral("0")) != QLatin1String("0");
+        // At the pointer, or at the day when Space asked with the pointer elsewhere.
+        const QPoint at =
+            frameGeometry().contains(QCursor::pos()) ? QCursor::pos() : mapToGlobal(cellRect.center());
         if (gCalendarHooks.dayMenu)
-            gCalendarHooks.dayMenu(DayMenuCaptions(gCalDate, start, gengou), QCursor::pos());
+            gCalendarHooks.dayMenu(DayMenuCaptions(gCalDate, start, gengou), at);
     }
-    pointing.selStart.reset();
-    pointing.selEnd.reset();
 }
 
 void frmCal::setMonth(int year, int month) {

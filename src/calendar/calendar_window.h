@@ -86,6 +86,8 @@ public:
     void coverNumbers();
     void uncoverNumbers();
     void closeCalendar();
+    // After a key: points at the cursor again, paging when it left the shown days.
+    void repointCursor(bool shift);
     // The month of a new day, as the tray's new-day tick asks.
     void closeEventPicture();
 
@@ -118,6 +120,8 @@ public:
     bool CoverShown = false;
     bool ClosedByMenu = false;
     PointingState pointing;
+    // The picture around the last clicked day, for the schedule editor's day preview.
+    QPixmap DayPreview;
     std::array<bool, 42> highlighted{};
 
     QTimer Timer1;         // automatic close

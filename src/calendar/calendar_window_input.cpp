@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QWindow>
 
@@ -99,7 +100,15 @@ void frmCal::mousePressEvent(QMouseEvent* e) {
         resizeStartHeight_ = height();
         return;
     }
-    if (cellAt(pos) >= 0 || lblCal[0].rect.contains(pos))
+    const int pressedCell = cellAt(pos);
+    if (pressedCell >= 0) {
+        // The pressed day starts the selection, however fast the pointer
+        // leaves it.
+        if (e->button() == Qt::LeftButton)
+            lblDay_MouseMove(pressedCell, 1);
+        return;
+    }
+    if (lblCal[0].rect.contains(pos))
         return;
     if (e->button() == Qt::LeftButton && imgMove.contains(pos) && windowHandle()) {
         dragging_ = true;
@@ -170,108 +179,105 @@ void frmCal::keyPressEvent(QKeyEvent* e) {
     if (gEnding)
         return;
     RestartAutoHide();
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const CalendarKey action = ClassifyCalendarKey(e->key(), e->modifiers());
     const bool shift = e->modifiers() & Qt::ShiftModifier;
-    const bool alt = e->modifiers() & Qt::AltModifier;
-    const int cursorCell = pointing.cursorDay + FirstColumn - 2;
     const bool week = WeekNo != 0;
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        lblDay_MouseUp(week ? std::clamp(cursorCell, 0, 6) : cursorCell, 1);
+    const int cursorCell = pointing.cursorDay + FirstColumn - 2;
+    switch (action) {
+    case CalendarKey::Ignore:
         return;
-    case Qt::Key_Space:
-        lblDay_MouseUp(week ? std::clamp(cursorCell, 0, 6) : cursorCell, 2);
+    case CalendarKey::ClickLeft:
+    case CalendarKey::ClickRight:
+        lblDay_MouseUp(week ? std::clamp(cursorCell, 0, 6) : cursorCell,
+                       action == CalendarKey::ClickLeft ? 1 : 2);
         return;
-    case Qt::Key_Escape:
+    case CalendarKey::Close:
         closeCalendar();
         return;
-    case Qt::Key_F4:
-        if (alt) {
-            closeCalendar();
-            return;
-        }
-        break;
-    case Qt::Key_Q:
-        if (ctrl && gCalendarHooks.endProgram)
+    case CalendarKey::EndProgram:
+        if (gCalendarHooks.endProgram)
             gCalendarHooks.endProgram();
         return;
-    case Qt::Key_PageUp:
-        ctrl ? stepYear(-1) : previousPage();
+    case CalendarKey::PreviousPage:
+        previousPage();
         break;
-    case Qt::Key_PageDown:
-        ctrl ? stepYear(1) : nextPage();
+    case CalendarKey::NextPage:
+        nextPage();
         break;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down: {
+    case CalendarKey::PreviousYear:
+        stepYear(-1);
+        break;
+    case CalendarKey::NextYear:
+        stepYear(1);
+        break;
+    case CalendarKey::CursorLeft:
+    case CalendarKey::CursorUp:
+    case CalendarKey::CursorRight:
+    case CalendarKey::CursorDown:
         if (Drawing)
-            return;
-        const bool horizontal = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right;
-        const int sign = (e->key() == Qt::Key_Left || e->key() == Qt::Key_Up) ? -1 : 1;
-        // Week mode runs the days down a column.
-        pointing.cursorDay += sign * ((horizontal != week) ? 1 : 7);
+            return; // the cursor must not move over a half-drawn month
+        pointing.cursorDay = MovedCursorDay(pointing.cursorDay, action, week);
         break;
-    }
-    case Qt::Key_Y:
-        if (ctrl && gCalendarHooks.openErrandEditor)
+    case CalendarKey::ErrandEditor:
+        if (gCalendarHooks.openErrandEditor)
             gCalendarHooks.openErrandEditor();
         break;
-    case Qt::Key_F1:
+    case CalendarKey::Help:
         if (gCalendarHooks.help)
             gCalendarHooks.help();
         break;
-    case Qt::Key_F2:
+    case CalendarKey::Today:
         todayPage();
         break;
-    case Qt::Key_F3:
+    case CalendarKey::MainMenu:
         if (gCalendarHooks.mainMenu)
             gCalendarHooks.mainMenu(mapToGlobal(QPoint(width() / 2, height() / 2)), false);
         break;
-    case Qt::Key_F5:
-        if ((shift || ctrl || alt) && gCalendarHooks.reloadData)
-            gCalendarHooks.reloadData();
-        else if (gCalendarHooks.refreshWallpaper)
+    case CalendarKey::RefreshWallpaper:
+        if (gCalendarHooks.refreshWallpaper)
             gCalendarHooks.refreshWallpaper();
         break;
-    default:
+    case CalendarKey::ReloadData:
+        if (gCalendarHooks.reloadData)
+            gCalendarHooks.reloadData();
+        break;
+    case CalendarKey::None:
         break;
     }
-    if (!gCalendarOpen)
+    if (!gCalendarOpen || !KeyRepointsCursor(e->key(), action))
         return;
-    // Point at the cursor again, paging when it left the shown days.
-    int code = shift ? 1 : 0;
-    if (week) {
-        const int c = pointing.cursorDay + FirstColumn - 2;
-        if (c < 0) {
-            previousPage();
-            lblDay_MouseMove(6, code);
-        } else if (c > 6) {
-            pointing.cursorDay = 2 - FirstColumn;
-            nextPage();
-            lblDay_MouseMove(0, code);
-        } else {
-            lblDay_MouseMove(c, code);
-        }
-        return;
-    }
+    repointCursor(shift);
+}
+
+void frmCal::repointCursor(bool shift) {
+    QPointer<frmCal> self(this);
+    const bool week = WeekNo != 0;
     const int month = cmbMonthListIndex + 1;
-    if (pointing.cursorDay < 1) {
-        const int py = month == 1 ? lblYear - 1 : lblYear, pm = month == 1 ? 12 : month - 1;
-        pointing.cursorDay += DaysInMonthOf(py, pm);
-        const int keep = pointing.cursorDay;
-        setMonth(py, pm);
-        pointing.cursorDay = keep;
-        code = shift ? 1 : -1;
-    } else if (pointing.cursorDay > DaysInMonth) {
-        pointing.cursorDay -= DaysInMonth;
-        const int keep = pointing.cursorDay;
-        setMonth(month == 12 ? lblYear + 1 : lblYear, month == 12 ? 1 : month + 1);
-        pointing.cursorDay = keep;
-        code = shift ? 1 : -1;
+    const int previousYear = month == 1 ? lblYear - 1 : lblYear;
+    const int previousMonth = month == 1 ? 12 : month - 1;
+    const int cell = pointing.cursorDay + FirstColumn - 2;
+    const bool shown = cell >= 0 && cell <= kLastMonthCell && lblDay[static_cast<size_t>(cell)].visible;
+    const CursorRepoint r = RepointCursor(pointing.cursorDay, FirstColumn, DaysInMonth,
+                                          DaysInMonthOf(previousYear, previousMonth), week, shift, shown);
+    if (week) {
+        if (r.pageStep < 0) {
+            previousPage();
+        } else if (r.pageStep > 0) {
+            pointing.cursorDay = r.cursorDay;
+            nextPage();
+        }
+        if (self)
+            lblDay_MouseMove(*r.cell, r.code);
+        return;
     }
-    lblDay_MouseMove(CellOfDay(pointing.cursorDay, FirstColumn), code);
+    if (r.pageStep < 0)
+        setMonth(previousYear, previousMonth);
+    else if (r.pageStep > 0)
+        setMonth(month == 12 ? lblYear + 1 : lblYear, month == 12 ? 1 : month + 1);
+    if (!self)
+        return;
+    pointing.cursorDay = r.cursorDay;
+    lblDay_MouseMove(r.cursorDay + FirstColumn - 2, r.code);
 }
 
 void frmCal::closeEvent(QCloseEvent* e) {

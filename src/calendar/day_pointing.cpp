@@ -52,6 +52,9 @@ PointingResult PointAt(PointingState& state, const ShownPeriod& period, int cell
     if (cell < 0 || cell > kLastMonthCell)
         return r;
     const QDate date = CellDate(period, cell);
+    // Moving within the cell a held button already lights: nothing to redo.
+    if (code == 1 && state.selStart && cell == state.dragCell)
+        return r;
     if (code != -2 && code != -1 && code != 1 && state.lastPointed.isValid() &&
         date.day() == state.lastPointed.day())
         return r;
@@ -68,7 +71,9 @@ PointingResult PointAt(PointingState& state, const ShownPeriod& period, int cell
             r.calDate = *state.selStart;
         }
         r.highlighted = SelectionCells(period, *state.selStart, *state.selEnd);
+        state.dragCell = cell;
     } else {
+        state.dragCell = -1;
         r.highlighted = {cell};
         state.lastPointed = date;
         state.selStart.reset();
@@ -76,6 +81,111 @@ PointingResult PointAt(PointingState& state, const ShownPeriod& period, int cell
     }
     r.showTooltip = code != -2;
     state.cursorDay = cell - period.firstColumn + 2;
+    return r;
+}
+
+CalendarKey ClassifyCalendarKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        // Holding Shift before the arrows must not start a selection on the
+        // day the cursor rests on: it starts at the first day moved to.
+        return CalendarKey::Ignore;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return CalendarKey::ClickLeft;
+    case Qt::Key_Space:
+        return CalendarKey::ClickRight;
+    case Qt::Key_PageUp:
+        return ctrl ? CalendarKey::PreviousYear : CalendarKey::PreviousPage;
+    case Qt::Key_PageDown:
+        return ctrl ? CalendarKey::NextYear : CalendarKey::NextPage;
+    case Qt::Key_Left:
+        return CalendarKey::CursorLeft;
+    case Qt::Key_Up:
+        return CalendarKey::CursorUp;
+    case Qt::Key_Right:
+        return CalendarKey::CursorRight;
+    case Qt::Key_Down:
+        return CalendarKey::CursorDown;
+    case Qt::Key_Q:
+        return ctrl ? CalendarKey::EndProgram : CalendarKey::None;
+    case Qt::Key_Y:
+        return ctrl ? CalendarKey::ErrandEditor : CalendarKey::None;
+    case Qt::Key_F1:
+        return CalendarKey::Help;
+    case Qt::Key_F2:
+        return CalendarKey::Today;
+    case Qt::Key_F3:
+        return CalendarKey::MainMenu;
+    case Qt::Key_F5:
+        return (shift || ctrl || alt) ? CalendarKey::ReloadData : CalendarKey::RefreshWallpaper;
+    case Qt::Key_Escape:
+        return CalendarKey::Close;
+    case Qt::Key_F4:
+        return alt ? CalendarKey::Close : CalendarKey::None;
+    default:
+        return CalendarKey::None;
+    }
+}
+
+bool KeyRepointsCursor(int key, CalendarKey action) {
+    switch (action) {
+    case CalendarKey::Ignore:
+    case CalendarKey::ClickLeft:
+    case CalendarKey::ClickRight:
+    case CalendarKey::Close:
+    case CalendarKey::EndProgram:
+        return false;
+    default:
+        return key != Qt::Key_Q;
+    }
+}
+
+int MovedCursorDay(int cursorDay, CalendarKey arrow, bool weekMode) {
+    const bool horizontal = arrow == CalendarKey::CursorLeft || arrow == CalendarKey::CursorRight;
+    const int sign = (arrow == CalendarKey::CursorLeft || arrow == CalendarKey::CursorUp) ? -1 : 1;
+    return cursorDay + sign * (horizontal != weekMode ? 1 : 7);
+}
+
+CursorRepoint RepointCursor(int cursorDay, int firstColumn, int daysInMonth, int daysInPreviousMonth,
+                            bool weekMode, bool shift, bool cellShown) {
+    CursorRepoint r;
+    r.code = shift ? 1 : 0;
+    r.cursorDay = cursorDay;
+    if (weekMode) {
+        const int c = cursorDay + firstColumn - 2;
+        if (c < 0) {
+            r.pageStep = -1;
+            r.cell = 6;
+        } else if (c > 6) {
+            r.pageStep = 1;
+            r.cursorDay = 2 - firstColumn;
+            r.cell = 0;
+        } else {
+            r.cell = c;
+        }
+        return r;
+    }
+    if (cursorDay < 1) {
+        r.pageStep = -1;
+        r.cursorDay = cursorDay + daysInPreviousMonth;
+        r.code = shift ? 1 : -1;
+    } else if (cursorDay > daysInMonth) {
+        r.pageStep = 1;
+        r.cursorDay = cursorDay - daysInMonth;
+        r.code = shift ? 1 : -1;
+    } else if (!cellShown) {
+        const bool late = cursorDay + firstColumn - 2 > 10;
+        r.pageStep = late ? 1 : -1;
+        r.cursorDay = late ? 1 : daysInPreviousMonth;
+    }
     return r;
 }
 

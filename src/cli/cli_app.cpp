@@ -50,21 +50,33 @@ int version(Context& c) {
     return 0;
 }
 
-const std::map<QString, Command>& commands() {
-    static const std::map<QString, Command> table{
-        {QStringLiteral("records"), records},   {QStringLiteral("version"), version},
-        {QStringLiteral("holidays"), holidays}, {QStringLiteral("day"), day},
-        {QStringLiteral("lunar"), lunar},       {QStringLiteral("memo"), memo},
-        {QStringLiteral("describe"), describe},
+struct CommandEntry {
+    Command run;
+    bool needsUser; // reads a user's own data
+};
+
+const std::map<QString, CommandEntry>& commands() {
+    static const std::map<QString, CommandEntry> table{
+        {QStringLiteral("records"), {records, true}},   {QStringLiteral("version"), {version, false}},
+        {QStringLiteral("holidays"), {holidays, false}}, {QStringLiteral("day"), {day, true}},
+        {QStringLiteral("lunar"), {lunar, false}},       {QStringLiteral("memo"), {memo, true}},
+        {QStringLiteral("describe"), {describe, true}},
     };
     return table;
 }
 
-void usage(QTextStream& err) {
-    err << "usage: rupa-cli [--program-folder DIR] [--user NAME] COMMAND [ARGS]\ncommands:";
-    for (const auto& [name, command] : commands())
-        err << ' ' << name;
-    err << '\n';
+void usage(QTextStream& s) {
+    s << "usage: rupa-cli [--program-folder DIR] [--user NAME] COMMAND [ARGS]\n"
+         "commands:\n"
+         "  version                   the program's version\n"
+         "  holidays YEAR             the national holidays of a year (1955-2100)\n"
+         "  lunar FROM [TO]           rokuyo and lunar date of each day, YYYY-MM-DD (1873-01-01 to 2100-12-31)\n"
+         "  day YYYY-MM-DD            what falls on a day\n"
+         "  describe YYYY-MM-DD       the day as the calendar's tooltip tells it\n"
+         "  memo [--date YYYY-MM-DD]  the message memo of a day (today by default)\n"
+         "  records                   every record of both data sets\n"
+         "day, describe, memo and records read a user's data: the stored user, or --user NAME.\n"
+         "holidays reads the user's holiday file when there is a user, else the program folder's.\n";
 }
 
 } // namespace
@@ -75,35 +87,67 @@ int run(const QStringList& args, const QString& executableFolder, QTextStream& o
     c.err = &err;
     c.programFolder = executableFolder;
     QString command;
+    bool userGiven = false;
+    const auto fail = [&](const QString& message) {
+        err << message << '\n';
+        err.flush();
+        return 2;
+    };
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        usage(out);
+        out.flush();
+        return 0;
+    }
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if ((a == QLatin1String("--program-folder") || a == QLatin1String("--user")) && i + 1 < args.size()) {
-            (a == QLatin1String("--user") ? c.userName : c.programFolder) = args[++i];
-        } else if (command.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+        if (command.isEmpty() && (a == QLatin1String("--program-folder") || a == QLatin1String("--user"))) {
+            if (i + 1 >= args.size())
+                return fail(a + QStringLiteral(": needs a value"));
+            if (a == QLatin1String("--user")) {
+                c.userName = args[++i];
+                userGiven = true;
+            } else {
+                c.programFolder = args[++i];
+            }
+        } else if (command.isEmpty() && !a.startsWith(QLatin1String("-"))) {
             command = a;
         } else if (!command.isEmpty()) {
             c.args << a;
         } else {
+            err << a << ": unknown option\n";
             usage(err);
+            err.flush();
             return 2;
         }
     }
     const auto it = commands().find(command);
     if (it == commands().end()) {
+        if (!command.isEmpty())
+            err << command << ": unknown command\n";
         usage(err);
+        err.flush();
         return 2;
     }
     platform::settingsBackend().setReadOnly(true);
     platform::setMessageBox(std::make_shared<StderrMessageBox>(err));
     gReadOnlyFiles = true;
     c.programFolder = withTrailingSlash(c.programFolder);
-    if (c.userName.isEmpty())
+    if (!userGiven)
         c.userName = dataSetting(QStringLiteral("UserName"));
+    // The name becomes a folder under the program folder: a plain name only,
+    // whether it was given here or stored.
+    if (!c.userName.isEmpty() && !isPlainFileName(c.userName))
+        return fail((userGiven ? QStringLiteral("--user: ") : QStringLiteral("stored user name: ")) + c.userName +
+                    QStringLiteral(": not a plain user name"));
+    if (userGiven && c.userName.isEmpty())
+        return fail(QStringLiteral("--user: needs a value"));
+    if (c.userName.isEmpty() && it->second.needsUser)
+        return fail(QStringLiteral("no user yet: start Rupa once, or pass --user NAME"));
     gProgramFolder = c.programFolder;
     gAllDataIni = gProgramFolder + QStringLiteral("grp/alldata.ini");
     gUserName = c.userName;
-    gIniPath = gProgramFolder + gUserName + QStringLiteral("/Rupa.ini");
-    const int rc = it->second(c);
+    gIniPath = c.userName.isEmpty() ? QString() : gProgramFolder + gUserName + QStringLiteral("/Rupa.ini");
+    const int rc = it->second.run(c);
     out.flush();
     err.flush();
     return rc;

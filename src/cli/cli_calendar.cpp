@@ -13,26 +13,36 @@ namespace rupa::cli {
 
 namespace {
 
-std::optional<QDate> parseDate(const QString& text) {
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+int usage(Context& c, const QString& text) {
+    *c.err << "usage: rupa-cli " << text << '\n';
+    return 2;
 }
 
-int badArguments(Context& c, const QString& usage) {
-    *c.err << "usage: rupa-cli " << usage << '\n';
-    return 2;
+// The days the rokuyo and the lunar date are known for.
+bool inRokuyoRange(Context& c, const QString& command, const QDate& day) {
+    if (day >= kRokuyoComputedFirst && day <= kRokuyoComputedLast)
+        return true;
+    *c.err << command << ": " << day.toString(QStringLiteral("yyyy-MM-dd")) << ": days from "
+           << kRokuyoComputedFirst.toString(QStringLiteral("yyyy-MM-dd")) << " to "
+           << kRokuyoComputedLast.toString(QStringLiteral("yyyy-MM-dd")) << " only\n";
+    return false;
 }
 
 } // namespace
 
 int lunar(Context& c) {
-    const QString usage = QStringLiteral("lunar FROM [TO]   (dates as YYYY-MM-DD)");
     if (c.args.isEmpty() || c.args.size() > 2)
-        return badArguments(c, usage);
-    const auto from = parseDate(c.args[0]);
-    const auto to = c.args.size() > 1 ? parseDate(c.args[1]) : from;
-    if (!from || !to || *to < *from)
-        return badArguments(c, usage);
+        return usage(c, QStringLiteral("lunar FROM [TO]   (dates as YYYY-MM-DD)"));
+    const auto from = parseDay(c, c.args[0]);
+    if (!from)
+        return 2;
+    const auto to = c.args.size() > 1 ? parseDay(c, c.args[1]) : from;
+    if (!to)
+        return 2;
+    if (*to < *from)
+        return badArgument(c, QStringLiteral("lunar"), QStringLiteral("the range runs backwards"));
+    if (!inRokuyoRange(c, QStringLiteral("lunar"), *from) || !inRokuyoRange(c, QStringLiteral("lunar"), *to))
+        return 2;
     LoadRokuyoTable();
     for (QDate day = *from; day <= *to; day = day.addDays(1)) {
         int month = 0;
@@ -46,9 +56,13 @@ int lunar(Context& c) {
 }
 
 int describe(Context& c) {
-    const auto date = c.args.size() == 1 ? parseDate(c.args[0]) : std::nullopt;
+    if (c.args.size() != 1)
+        return usage(c, QStringLiteral("describe YYYY-MM-DD"));
+    const auto date = parseDay(c, c.args[0]);
     if (!date)
-        return badArguments(c, QStringLiteral("describe YYYY-MM-DD"));
+        return 2;
+    if (!inRokuyoRange(c, QStringLiteral("describe"), *date))
+        return 2;
     if (!loadDataSets(c))
         return 1;
     // The holiday file holds the shown year's holidays, as in the calendar.

@@ -3,13 +3,18 @@
 #include "app/globals.h"
 #include "app/paths.h"
 #include "data/data_set.h"
+#include "data/holidays.h"
 #include "secretary/list_folder.h"
 #include "secretary/tray_owner.h"
 
 namespace rupa::cli {
 
 bool loadDataSets(Context& c) {
-    if (c.userName.isEmpty() || !folderExists(gProgramFolder + c.userName)) {
+    if (c.userName.isEmpty()) {
+        *c.err << "no user yet: start Rupa once, or pass --user NAME\n";
+        return false;
+    }
+    if (!folderExists(gProgramFolder + c.userName)) {
         *c.err << "no user folder to read: " << gProgramFolder << c.userName << '\n';
         return false;
     }
@@ -19,6 +24,24 @@ bool loadDataSets(Context& c) {
     RecordCollection none;
     loadDataSets(list.folder, none);
     return true;
+}
+
+void loadProgramDefaults() {
+    gSchedules.SETUP({kHolidayDataName}, {QStringLiteral("NatKyu.his")}, {gProgramFolder}, kTypeSchedules);
+    gSchedules.LoadData();
+}
+
+std::optional<QDate> parseDay(Context& c, const QString& text) {
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        return date;
+    *c.err << text << ": no such date\n";
+    return std::nullopt;
+}
+
+int badArgument(Context& c, const QString& command, const QString& what) {
+    *c.err << command << ": " << what << '\n';
+    return 2;
 }
 
 QString oneLine(const QString& text) {

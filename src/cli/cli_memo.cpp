@@ -51,11 +51,15 @@ void print(QTextStream& out, const MemoText& m) {
 int memo(Context& c) {
     QDate date = platform::clock().today();
     const bool withDate = c.args.size() == 2 && c.args[0] == QLatin1String("--date");
-    if (withDate)
-        date = QDate::fromString(c.args[1], Qt::ISODate);
-    if ((!c.args.isEmpty() && !withDate) || !date.isValid()) {
+    if (!c.args.isEmpty() && !withDate) {
         *c.err << "usage: rupa-cli memo [--date YYYY-MM-DD]\n";
         return 2;
+    }
+    if (withDate) {
+        const auto parsed = parseDay(c, c.args[1]);
+        if (!parsed)
+            return 2;
+        date = *parsed;
     }
     if (!loadDataSets(c))
         return 1;

@@ -9,6 +9,9 @@ namespace rupa::cli {
 
 namespace {
 
+constexpr int kFirstHolidayYear = 1955;
+constexpr int kLastHolidayYear = 2100;
+
 // The holiday file holds the records of the year shown, as the calendar
 // has it before it lays out a month of that year.
 DATACLASS* holidaysFor(int year) {
@@ -21,13 +24,22 @@ DATACLASS* holidaysFor(int year) {
 } // namespace
 
 int holidays(Context& c) {
-    bool ok = false;
-    const int year = c.args.value(0).toInt(&ok);
-    if (c.args.size() != 1 || !ok || year < 1 || year > 9999) {
+    if (c.args.size() != 1) {
         *c.err << "usage: rupa-cli holidays YEAR\n";
         return 2;
     }
-    if (!loadDataSets(c))
+    bool ok = false;
+    const int year = c.args[0].toInt(&ok);
+    if (!ok)
+        return badArgument(c, QStringLiteral("holidays"), c.args[0] + QStringLiteral(": not a year"));
+    // The years the holiday law is known for.
+    if (year < kFirstHolidayYear || year > kLastHolidayYear)
+        return badArgument(c, QStringLiteral("holidays"), QStringLiteral("year %1\u2013%2")
+                                                              .arg(kFirstHolidayYear)
+                                                              .arg(kLastHolidayYear));
+    if (c.userName.isEmpty())
+        loadProgramDefaults();
+    else if (!loadDataSets(c))
         return 1;
     const DATACLASS* file = holidaysFor(year);
     if (!file) {
@@ -45,11 +57,14 @@ int holidays(Context& c) {
 }
 
 int day(Context& c) {
-    const QDate date = QDate::fromString(c.args.value(0), Qt::ISODate);
-    if (c.args.size() != 1 || !date.isValid()) {
+    if (c.args.size() != 1) {
         *c.err << "usage: rupa-cli day YYYY-MM-DD\n";
         return 2;
     }
+    const auto parsed = parseDay(c, c.args[0]);
+    if (!parsed)
+        return 2;
+    const QDate date = *parsed;
     if (!loadDataSets(c))
         return 1;
     holidaysFor(date.year());

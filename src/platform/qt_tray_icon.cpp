@@ -19,6 +19,8 @@ namespace {
 // may rebuild the memo, and the pointer sends dozens of moves per second.
 constexpr int kMoveReportMs = 300;
 constexpr int kHoverPollMs = 250;
+constexpr int kHoverFarPollMs = 2000;
+constexpr int kHoverNearPx = 160;
 } // namespace
 
 TrayIconWindow::TrayIconWindow()
@@ -241,6 +243,13 @@ void SystemTrayIcon::watchHover() {
     if (area.isValid() && area.contains(at) && at != lastHover_)
         deliver(TrayMouse::Moved);
     lastHover_ = at;
+    // Each look at the pointer is a round trip to the display: quick only
+    // while the pointer is near the icon, slow while it is far or the area
+    // does not say where the icon is.
+    const bool near = area.isValid() && area.adjusted(-kHoverNearPx, -kHoverNearPx, kHoverNearPx, kHoverNearPx).contains(at);
+    const int interval = near ? kHoverPollMs : kHoverFarPollMs;
+    if (hover_.interval() != interval)
+        hover_.setInterval(interval);
 }
 
 std::unique_ptr<TrayIcon> makeDesktopTrayIcon() {

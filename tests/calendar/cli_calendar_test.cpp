@@ -43,8 +43,10 @@ TEST(CliLunar, PrintsEachDayFromTableThenComputation) {
     EXPECT_NE(lines[2], QStringLiteral("2014-11-22\t\t0\t0\t0"));
     EXPECT_EQ(lines[3], QString());
 
+    // Before the computation's first day: an error, not an empty line.
     const CliRun one = runCli(env, {QStringLiteral("lunar"), QStringLiteral("1850-01-01")});
-    EXPECT_EQ(one.out, QStringLiteral("1850-01-01\t\t0\t0\t0\n"));
+    EXPECT_EQ(one.rc, 2);
+    EXPECT_TRUE(one.out.isEmpty());
 }
 
 TEST(CliLunar, RejectsBadDates) {
@@ -58,7 +60,7 @@ TEST(CliLunar, RejectsBadDates) {
         const CliRun r = runCli(env, args);
         EXPECT_EQ(r.rc, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("usage: rupa-cli lunar")));
+        EXPECT_FALSE(r.err.isEmpty());
     }
 }
 

@@ -12,6 +12,8 @@
 #include "memo/notice_window.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QFontMetrics>
 
 #include <QApplication>
 #include <QImage>
@@ -304,6 +306,94 @@ TEST_F(CalendarWindowTest, PointingShowsTheDayTooltipUnlessSwitchedOff) {
     EXPECT_TRUE(c.highlighted[CellOfDay(11, c.FirstColumn)]);
 }
 
+// A real drag on the shown window: the pressed day starts the range even
+// when the first movement already lands on the next day.
+TEST_F(CalendarWindowTest, DraggingOverDaysOpensTheEditorOnTheRange) {
+    std::vector<std::tuple<QDate, QDate, int>> opened;
+    gCalendarHooks.openEditor = [&](const QDate& a, const QDate& b, int kind) { opened.emplace_back(a, b, kind); };
+    frmCal& c = open();
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    const auto centre = [&](int day) { return c.lblDay[size_t(CellOfDay(day, c.FirstColumn))].rect.center(); };
+    QTest::mousePress(&c, Qt::LeftButton, {}, centre(10));
+    for (int day : {11, 12}) {
+        QMouseEvent move(QEvent::MouseMove, centre(day), c.mapToGlobal(centre(day)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(&c, &move);
+        QMouseEvent within(QEvent::MouseMove, centre(day) + QPoint(2, 1), c.mapToGlobal(centre(day)),
+                           Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&c, &within);
+    }
+    EXPECT_TRUE(c.highlighted[size_t(CellOfDay(10, c.FirstColumn))]);
+    EXPECT_TRUE(c.highlighted[size_t(CellOfDay(12, c.FirstColumn))]);
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, centre(12));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::make_tuple(QDate(2026, 12, 10), QDate(2026, 12, 12), 0));
+    EXPECT_FALSE(c.DayPreview.isNull());
+    // A plain click after it is one day again.
+    QTest::mouseClick(&c, Qt::LeftButton, {}, centre(20));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], std::make_tuple(QDate(2026, 12, 20), QDate(2026, 12, 20), 0));
+}
+
+TEST_F(CalendarWindowTest, KeysMoveTheCursorAcrossPagesAndSelect) {
+    std::vector<std::pair<QDate, QDate>> opened;
+    QStringList menu;
+    gCalendarHooks.openEditor = [&](const QDate& a, const QDate& b, int) { opened.emplace_back(a, b); };
+    gCalendarHooks.dayMenu = [&](const QStringList& captions, QPoint) { menu = captions; };
+    frmCal& c = open();
+    const auto pointAt = [&](int year, int month, int day) {
+        c.setMonth(year, month);
+        c.pointing.lastPointed = QDate();
+        c.lblDay_MouseMove(CellOfDay(day, c.FirstColumn), 0);
+    };
+    const auto shown = [&] { return QDate(c.lblYear, c.cmbMonthListIndex + 1, 1); };
+
+    pointAt(2026, 11, 30); // November has 30 days
+    QTest::keyClick(&c, Qt::Key_Right);
+    EXPECT_EQ(shown(), QDate(2026, 12, 1));
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 1));
+    QTest::keyClick(&c, Qt::Key_Left);
+    EXPECT_EQ(shown(), QDate(2026, 11, 1));
+    EXPECT_EQ(gCalDate, QDate(2026, 11, 30));
+    QTest::keyClick(&c, Qt::Key_Down); // the 7th of December
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 7));
+
+    // Holding Shift starts the selection at the first day moved to.
+    pointAt(2026, 12, 10);
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(&c, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(c.pointing.selStart);
+    EXPECT_EQ(*c.pointing.selStart, QDate(2026, 12, 11));
+    EXPECT_FALSE(c.highlighted[size_t(CellOfDay(10, c.FirstColumn))]);
+    QTest::keyClick(&c, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::make_pair(QDate(2026, 12, 11), QDate(2026, 12, 13)));
+
+    // Space on a range: the last day's weekday, the first day's week of the month.
+    pointAt(2026, 12, 3);
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(&c, Qt::Key_Down, Qt::ShiftModifier); // the 10th, 17th, 24th
+    QTest::keyClick(&c, Qt::Key_Space);
+    ASSERT_EQ(menu.size(), 7);
+    EXPECT_EQ(menu[0], QStringLiteral(" 2026年 12月 24日の予定"));
+    EXPECT_EQ(menu[2], QStringLiteral("毎年 12月第 2 木曜日の予定"));
+    EXPECT_EQ(gCalDate, QDate(2026, 12, 24));
+    EXPECT_FALSE(c.pointing.selStart);
+
+    // Week mode: Down on the week's last cell shows the next week on cell 0.
+    c.setMonth(2026, 12);
+    c.setWeekMode(true);
+    c.lblDay_MouseMove(6, 0);
+    const QDate lastOfWeek = gCalDate;
+    QTest::keyClick(&c, Qt::Key_Down);
+    EXPECT_EQ(gCalDate, lastOfWeek.addDays(1));
+    EXPECT_EQ(CellDate(c.shownPeriod(), 0), lastOfWeek.addDays(1));
+    EXPECT_TRUE(c.highlighted[0]);
+    QTest::keyClick(&c, Qt::Key_Down);
+    EXPECT_EQ(gCalDate, lastOfWeek.addDays(2));
+}
+
 TEST_F(CalendarWindowTest, TheDayTooltipGoesWithItsPageAndWindow) {
     add(personal(), QStringLiteral("Sch 2027/ 2/ 10"), QStringLiteral("会議"));
     frmCal& c = open();
@@ -385,9 +475,39 @@ TEST(ShippedWeekPictures, EveryNumberTheFortuneRowsNameByDefaultIsThere) {
     }
 }
 
+// Where a picture's weekday names lie in the window: the pixels in which it
+// differs from its plain twin, scaled as the window stretches the picture.
+QRect weekdayNamesIn(const QString& named, QSize window) {
+    const QString plainFile =
+        QFileInfo(named).path() + QStringLiteral("/plain/") + QFileInfo(named).fileName();
+    const QImage a = QImage(named).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(plainFile).convertToFormat(QImage::Format_RGB32);
+    if (a.isNull() || a.size() != b.size())
+        return {};
+    QRect ink;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ink = ink.united(QRect(x, y, 1, 1));
+    const double sx = double(window.width()) / a.width(), sy = double(window.height()) / a.height();
+    return QRect(QPoint(int(ink.left() * sx), int(ink.top() * sy)),
+                 QPoint(int(ink.right() * sx + 0.999), int(ink.bottom() * sy + 0.999)));
+}
+
+// The ink of a heading label as the window paints it, with its shadow.
+QRect headingInk(const CalLabel& l) {
+    const QFontMetrics fm(l.font);
+    const QRect tight = fm.tightBoundingRect(l.caption);
+    int x = l.rect.left();
+    if (l.alignment & Qt::AlignHCenter)
+        x += (l.rect.width() - fm.horizontalAdvance(l.caption)) / 2;
+    return tight.translated(x, l.rect.top() + fm.ascent()).adjusted(0, 0, 1, 1);
+}
+
 // Every shipped design as the window draws it: the day numbers inside the
 // window on the design's panel, clear of the toolbox strip and the credit,
-// and the toolbox clear of the month heading.
+// the toolbox clear of the month heading, and the heading clear of the
+// weekday names the picture carries.
 TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCredit) {
     copyShippedPictures(env.programFolder());
     int weekPicture = 1;
@@ -397,8 +517,24 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
     frmCal& c = open();
     EXPECT_TRUE(c.testAttribute(Qt::WA_AlwaysShowToolTips));
     const QColor plainGrey = c.palette().color(QPalette::Button);
+    QString pictureFile;
     const auto check = [&](const std::string& design) {
         SCOPED_TRACE(design);
+        // The month designs: their weekday row keeps clear of the heading.
+        // (A week column's names still stand beside a two-digit month number.)
+        const bool monthDesign = c.WeekNo == 0;
+        const QRect names = monthDesign ? weekdayNamesIn(pictureFile, c.size()) : QRect();
+        EXPECT_TRUE(!monthDesign || !names.isEmpty()) << "no weekday names in " << pictureFile.toStdString();
+        for (int i = 0; i < 3 && monthDesign; ++i) {
+            if (c.lblCal[i].visible && !c.lblCal[i].caption.isEmpty())
+                EXPECT_FALSE(headingInk(c.lblCal[i]).intersects(names))
+                    << "heading " << i << " \"" << c.lblCal[i].caption.toStdString() << "\" over the weekday names";
+        }
+        for (int i = 0; i <= kLastMonthCell; ++i) {
+            const CalLabel& day = c.lblDay[static_cast<size_t>(i)];
+            if (day.visible)
+                EXPECT_FALSE(day.rect.intersects(names)) << "day " << day.caption.toStdString();
+        }
         const QRect window = c.rect();
         const QRect toolbox(c.picToolBox->x(), 0, c.picToolBox->width(), c.picToolBox->height());
         const QImage shown = c.persistentImage().toImage();
@@ -420,7 +556,9 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
         }
         EXPECT_TRUE(window.contains(c.lblCopyLight.rect));
     };
+    const QString grp = env.programFolder() + QStringLiteral("grp/");
     for (int m = 1; m <= 12; ++m) {
+        pictureFile = grp + QStringLiteral("month/") + TwoDigits(m) + QStringLiteral(".bmp");
         c.setMonth(2026, m);
         check("month " + std::to_string(m));
     }
@@ -431,16 +569,19 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
                  QStringLiteral("grp\\month\\") + nn + QStringLiteral(".bmp"));
         writeIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly01"),
                  readIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly") + nn).value);
+        pictureFile = grp + QStringLiteral("month/") + nn + QStringLiteral(".bmp");
         c.setMonth(2027, 1);
         check("month " + nn.toStdString());
     }
     c.setMonth(2026, 12);
     c.setWeekMode(true);
     for (weekPicture = 1; weekPicture <= 15; ++weekPicture) {
+        pictureFile = grp + QStringLiteral("week/") + TwoDigits(weekPicture) + QStringLiteral(".bmp");
         c.MAKECALENDER(0);
         check("week " + std::to_string(weekPicture));
     }
     // A week still to come has its own picture and layout, whatever week picture it would have had.
+    pictureFile = grp + QStringLiteral("week/future.bmp");
     for (weekPicture = 1; weekPicture <= 2; ++weekPicture) {
         env.clock().set(QDateTime(QDate(2026, 11, 1), QTime(9, 0)));
         c.MAKECALENDER(0);

@@ -40,7 +40,7 @@ TEST(Cli, UnknownCommandsShowTheUsage) {
          {QStringList{}, QStringList{QStringLiteral("nope")}, QStringList{QStringLiteral("--bad")}}) {
         const CliRun r = runCli(args, env.programFolder());
         EXPECT_EQ(r.rc, 2);
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("usage: rupa-cli")));
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage: rupa-cli"))) << r.err.toStdString();
     }
 }
 
