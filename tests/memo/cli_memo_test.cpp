@@ -81,12 +81,13 @@ TEST(CliMemo, PrintsWhatTheMemoShows) {
 
 TEST(CliMemo, RejectsABadDate) {
     test::TestEnv env;
+    saveDataSetting(QStringLiteral("UserName"), QStringLiteral("u"));
     QString out, err;
     QTextStream o(&out), e(&err);
     EXPECT_EQ(cli::run({QStringLiteral("memo"), QStringLiteral("--date"), QStringLiteral("2026-13-01")},
                        env.programFolder(), o, e),
               2);
-    EXPECT_TRUE(err.startsWith(QStringLiteral("usage: rupa-cli memo")));
+    EXPECT_EQ(err, QStringLiteral("2026-13-01: no such date\n")) << err.toStdString();
     env.settings().setReadOnly(false);
     gReadOnlyFiles = false;
 }
