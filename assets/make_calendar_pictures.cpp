@@ -159,7 +159,10 @@ QList<QRect> weekdayRects(QSize s, const Layout& l) {
     QList<QRect> rects;
     for (int k = 0; k < 7; ++k) {
         if (l.week) {
-            const int x = l.corner == 3 ? g.left() - 17 : g.right() + 2;
+            // Beside the rows, past the month's big number, which the window
+            // draws right beside the column.
+            const QRect h = headerRect(s, l);
+            const int x = l.corner == 3 ? g.left() - 17 : std::max(g.right() + 2, h.right() + 4);
             rects << QRect(x, g.top() + kCellH * k + 5, 15, 18);
         } else {
             // Under the sixth row: the month's heading fills the band above the

@@ -520,12 +520,11 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
     QString pictureFile;
     const auto check = [&](const std::string& design) {
         SCOPED_TRACE(design);
-        // The month designs: their weekday row keeps clear of the heading.
-        // (A week column's names still stand beside a two-digit month number.)
-        const bool monthDesign = c.WeekNo == 0;
-        const QRect names = monthDesign ? weekdayNamesIn(pictureFile, c.size()) : QRect();
-        EXPECT_TRUE(!monthDesign || !names.isEmpty()) << "no weekday names in " << pictureFile.toStdString();
-        for (int i = 0; i < 3 && monthDesign; ++i) {
+        // Every design's weekday names keep clear of the heading (a week's
+        // big two-digit month number included) and of the days.
+        const QRect names = weekdayNamesIn(pictureFile, c.size());
+        EXPECT_FALSE(names.isEmpty()) << "no weekday names in " << pictureFile.toStdString();
+        for (int i = 0; i < 3; ++i) {
             if (c.lblCal[i].visible && !c.lblCal[i].caption.isEmpty())
                 EXPECT_FALSE(headingInk(c.lblCal[i]).intersects(names))
                     << "heading " << i << " \"" << c.lblCal[i].caption.toStdString() << "\" over the weekday names";
