@@ -81,17 +81,17 @@ void DATACLASS::addLoadedRecord(RecordPtr record, QHash<QString, int>* nextFree)
     if (ColData.add(record, record->SetDate))
         return;
     const QString base = BaseSetDate(record->SetDate);
-    int n = nextFree ? nextFree->value(base, 1) : 1;
+    int* hint = nextFree ? &(*nextFree)[base] : nullptr; // one look-up; 0 the first time
+    int n = hint && *hint > 0 ? *hint : 1;
     for (;; ++n) {
-        const QString key = groupCode(base, n);
-        if (!ColData.contains(key)) {
-            record->SetDate = key;
-            ColData.add(record, key);
+        QString key = groupCode(base, n);
+        if (ColData.add(record, key)) { // fails, adding nothing, while the key is taken
+            record->SetDate = std::move(key);
             break;
         }
     }
-    if (nextFree)
-        nextFree->insert(base, n + 1);
+    if (hint)
+        *hint = n + 1;
 }
 
 void DATACLASS::SetData(const QString& code, const RecordCollection& records) {

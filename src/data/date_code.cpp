@@ -1,5 +1,7 @@
 #include "data/date_code.h"
 
+#include <charconv>
+
 #include "app/date_format.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
@@ -46,7 +48,16 @@ QString BaseSetDate(const QString& code) {
 }
 
 QString groupCode(const QString& baseCode, int n) {
-    return n <= 0 ? baseCode : baseCode + QLatin1Char(':') + Str(n);
+    if (n <= 0)
+        return baseCode;
+    // baseCode + ":" + Str(n), made in one allocation (loading many records
+    // on one date makes one for each).
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    QString code;
+    code.reserve(baseCode.size() + 2 + (end - digits));
+    code.append(baseCode).append(QLatin1String(": ")).append(QLatin1String(digits, end - digits));
+    return code;
 }
 
 QString KindPhrase(const QDate& date, int kind) {
