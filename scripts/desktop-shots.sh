@@ -45,17 +45,22 @@ for i in 1 2 3 4; do
   shot "4-message-$i"; xdotool key Return; sleep 2
 done
 sleep 3; shot 4-first-start
-# Which windows have a button in the task bar (tool windows must not).
-{ echo "# top-level windows of the program and their types/states"
-  for id in $(xdotool search --pid "$(pgrep -P "$shell" | head -n 1)" 2>/dev/null); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' || continue
-    echo "== $id $(xprop -id "$id" WM_NAME _NET_WM_WINDOW_TYPE _NET_WM_STATE WM_TRANSIENT_FOR 2>/dev/null | tr '\n' ' ')"
-  done; } >"$out/windows.txt"
+# Which windows the window manager manages and how they are typed (tool windows,
+# skip-taskbar and transient windows get no task-bar button).
+clients() {
+  echo "# $1: managed windows of the program"
+  for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed 's/.*# //; s/,/ /g'); do
+    : 
+    echo "== $id $(xprop -id "$id" WM_NAME WM_CLASS _NET_WM_PID _NET_WM_WINDOW_TYPE _NET_WM_STATE WM_TRANSIENT_FOR 2>/dev/null | tr '\n' ' ')"
+  done
+}
+clients first-start >"$out/windows.txt"
 xy=$(xwininfo -root -tree 2>/dev/null | awk '/YXTrayEmbedder/{e=1; next} e && /"Rupa"/ {split($NF,a,"+"); split($(NF-1),s,"x"); sub(/\+.*/,"",s[2]); print a[2]+int(s[1]/2), a[3]+int(s[2]/2); exit} e && /0x[0-9a-f]+ /{e=0}')
 if [ -z "$xy" ]; then echo "desktop-shots: no tray icon in the notification area (see $out)"; exit 1; fi
 set -- $xy
 xdotool mousemove "$1" "$2" click 3; sleep 1; shot 5-menu
 xdotool key Up Return; sleep 1.5; shot 6-farewell
+clients farewell >>"$out/windows.txt"
 for i in $(seq 1 100); do [ -s "$work/rc" ] && break; sleep 0.25; done
 shot 7-after-quit
 [ -s "$work/rc" ] || { echo "desktop-shots: still running 25 s after quitting from the tray menu (see $out)"; exit 1; }

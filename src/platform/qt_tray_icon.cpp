@@ -158,6 +158,10 @@ QPoint DesktopTrayIcon::menuPoint() const {
     return QCursor::pos();
 }
 
+QRect DesktopTrayIcon::geometry() const {
+    return shown_ && window_ ? window_->frameGeometry() : QRect();
+}
+
 void DesktopTrayIcon::setHome(QPoint topLeft) {
     home_ = topLeft;
     if (window_)
@@ -229,6 +233,10 @@ void SystemTrayIcon::remove() {
 
 QPoint SystemTrayIcon::menuPoint() const {
     return QCursor::pos();
+}
+
+QRect SystemTrayIcon::geometry() const {
+    return shown_ && icon_ ? icon_->geometry() : QRect();
 }
 
 // The notification area reports clicks only; where it tells the icon's place

@@ -55,6 +55,7 @@ public:
     void remove() override;
     bool shown() const override { return shown_; }
     QPoint menuPoint() const override;
+    QRect geometry() const override;
     void setHome(QPoint topLeft) override;
 
     TrayIconWindow* window() const { return window_; }
@@ -76,6 +77,7 @@ public:
     void remove() override;
     bool shown() const override { return shown_; }
     QPoint menuPoint() const override;
+    QRect geometry() const override;
 
 private:
     void watchHover();

@@ -77,8 +77,18 @@ void frmSerifu::ReadBalloonPlace() {
 
 void frmSerifu::LayoutBalloon() {
     lblSerifu->adjustSize();
-    layout_ = layoutBalloon(lblSerifu->size(), {SerifuLeft, SerifuTop}, screenTwips());
     const QRect screen = platform::screen().geometry();
+    // A place the user chose by dragging wins; otherwise the balloon speaks
+    // from the tray icon, clear of the calendar and the memo.
+    const bool userPlace = !dataSetting(QStringLiteral("SerifuLeftdef")).isEmpty() ||
+                           !dataSetting(QStringLiteral("SerifuTopdef")).isEmpty();
+    if (!userPlace && hooks_.surroundings) {
+        const BalloonPlace place =
+            placeBesideIcon(lblSerifu->size() + QSize(24, 24), hooks_.surroundings());
+        layout_ = shapeBalloon(place.window.translated(-screen.topLeft()), place.tailRight, place.tailBottom);
+    } else {
+        layout_ = layoutBalloon(lblSerifu->size(), {SerifuLeft, SerifuTop}, screenTwips());
+    }
     setGeometry(layout_.window.translated(screen.topLeft()));
     lblSerifu->move(layout_.label);
     if (farewellButtonsShown()) {

@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEventLoop>
 #include <QIcon>
 #include <vector>
@@ -112,10 +114,27 @@ frmSerifu& frmTaskTray::serifu() {
             owner_.showTrayFace(owner_.Faces.imgUsingFace[kFaceTray], owner_.Caption);
         };
         hooks.farewellCancelled = [this] { setEnabled(true); };
+        hooks.surroundings = [this] { return balloonSurroundings(); };
         serifu_ = new frmSerifu(std::move(hooks));
         serifu_->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
     }
     return *serifu_;
+}
+
+BalloonSurroundings frmTaskTray::balloonSurroundings() {
+    BalloonSurroundings around;
+    around.icon = owner_.Tray ? owner_.Tray->geometry() : QRect();
+    const QScreen* screen = around.icon.isValid() ? QGuiApplication::screenAt(around.icon.center()) : nullptr;
+    around.area = screen ? screen->availableGeometry() : platform::screen().availableGeometry();
+    if (!around.icon.isValid()) {
+        // Where the desktop keeps its tray out of sight: the lower right
+        // corner, where the balloon has always stood by default.
+        around.icon = QRect(around.area.bottomRight() - QPoint(13, 60), QSize(1, 1));
+    }
+    for (QWidget* w : {links_.calendar ? links_.calendar() : nullptr, links_.memo ? links_.memo() : nullptr})
+        if (w && w->isVisible())
+            around.avoid.push_back(w->frameGeometry());
+    return around;
 }
 
 void frmTaskTray::restoreTrayFace() {
