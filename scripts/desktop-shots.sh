@@ -58,6 +58,7 @@ clients first-start >"$out/windows.txt"
 xy=$(xwininfo -root -tree 2>/dev/null | awk '/YXTrayEmbedder/{e=1; next} e && /"Rupa"/ {split($NF,a,"+"); split($(NF-1),s,"x"); sub(/\+.*/,"",s[2]); print a[2]+int(s[1]/2), a[3]+int(s[2]/2); exit} e && /0x[0-9a-f]+ /{e=0}')
 if [ -z "$xy" ]; then echo "desktop-shots: no tray icon in the notification area (see $out)"; exit 1; fi
 set -- $xy
+echo "# tray icon centre: $xy" >>"$out/windows.txt"
 xdotool mousemove "$1" "$2" click 3; sleep 1; shot 5-menu
 xdotool key Up Return; sleep 1.5; shot 6-farewell
 clients farewell >>"$out/windows.txt"

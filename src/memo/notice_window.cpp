@@ -1,6 +1,7 @@
 #include "memo/notice_window.h"
 
 #include "app/globals.h"
+#include "platform/helper_window.h"
 #include "platform/screen.h"
 
 #include <QEvent>
@@ -71,8 +72,9 @@ QPolygon NoticeTail(QSize window, int r, bool tailRight, bool tailBottom) {
 }
 
 frmExpMes::frmExpMes(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(parent, platform::helperWindowFlags(false)) {
     setObjectName(QStringLiteral("frmExpMes"));
+    platform::keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     QFont f(QStringLiteral("Noto Sans CJK JP"));
     f.setPointSizeF(9);
@@ -82,6 +84,11 @@ frmExpMes::frmExpMes(QWidget* parent)
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setMouseTracking(true);
     Label1->installEventFilter(this);
+    // The notice reads the same while its owner is disabled (the calendar
+    // during the farewell): it is only ever disabled once it is hidden.
+    QPalette pal = Label1->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, pal.color(QPalette::Active, QPalette::WindowText));
+    Label1->setPalette(pal);
     Label1->hide();
     Timer1[0].setSingleShot(false);
     Timer1[1].setSingleShot(false);

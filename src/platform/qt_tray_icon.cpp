@@ -1,5 +1,7 @@
 #include "platform/qt_tray_icon.h"
 
+#include "platform/helper_window.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -22,8 +24,9 @@ constexpr int kHoverPollMs = 250;
 } // namespace
 
 TrayIconWindow::TrayIconWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(nullptr, helperWindowFlags(false) | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TrayIconWindow"));
+    keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
     setFixedSize(kSide, kSide);
@@ -249,6 +252,11 @@ void SystemTrayIcon::watchHover() {
     if (area.isValid() && area.contains(at) && at != lastHover_)
         deliver(TrayMouse::Moved);
     lastHover_ = at;
+}
+
+bool isTrayIconWindow(const QWidget* window) {
+    return window && (window->objectName() == QLatin1String("TrayIconWindow") ||
+                      window->inherits("QSystemTrayIconSys"));
 }
 
 std::unique_ptr<TrayIcon> makeDesktopTrayIcon() {

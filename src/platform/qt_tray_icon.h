@@ -88,6 +88,11 @@ private:
     bool shown_ = false;
 };
 
+// A top-level window that shows the tray icon (ours on a desktop without a
+// notification area, or the toolkit's own in an X11 notification area):
+// closing it would take the icon away while the program still runs.
+bool isTrayIconWindow(const QWidget* window);
+
 // The notification area when the desktop has one, else the desktop icon window.
 std::unique_ptr<TrayIcon> makeDesktopTrayIcon();
 

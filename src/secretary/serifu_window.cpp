@@ -4,6 +4,7 @@
 #include "app/settings_store.h"
 #include "app/vb.h"
 #include "platform/message_box.h"
+#include "platform/helper_window.h"
 #include "platform/screen.h"
 #include "secretary/faces.h"
 
@@ -33,9 +34,11 @@ QPainterPath bodyPath(const BalloonLayout& b) {
 } // namespace
 
 frmSerifu::frmSerifu(SerifuHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // Takes the focus only for the farewell's buttons.
+    : QWidget(parent, platform::helperWindowFlags(true) | Qt::WindowStaysOnTopHint),
       hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("frmSerifu"));
+    platform::keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     if (!hooks_.random)
         hooks_.random = [] { return QRandomGenerator::global()->generateDouble(); };

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/power.h"
+#include "platform/qt_tray_icon.h"
 #include "platform/screen.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
@@ -29,10 +30,6 @@ namespace {
 
 // The farewell in the calendar's tip waits for the tip at most this long.
 constexpr int kCalendarFarewellMaxMs = 30000;
-
-bool isTrayIconWindow(const QWidget* w) {
-    return w->objectName() == QLatin1String("TrayIconWindow");
-}
 
 QWidget* visibleOrNull(QWidget* w) {
     return w && w->isVisible() ? w : nullptr;
@@ -361,7 +358,7 @@ bool frmTaskTray::sayFarewell() {
     frmSerifu& balloon = serifu();
     const auto closeAllBut = [this](std::initializer_list<const QWidget*> keep, const QString& keepName) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == this || isTrayIconWindow(w) || !w->isVisible() || w->objectName() == keepName)
+            if (w == this || platform::isTrayIconWindow(w) || !w->isVisible() || w->objectName() == keepName)
                 continue;
             if (std::find(keep.begin(), keep.end(), w) == keep.end())
                 w->close();
