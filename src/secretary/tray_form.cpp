@@ -55,7 +55,13 @@ StartupHooks frmTaskTray::makeStartupHooks(bool checkSingleInstance) {
             if (!instance_)
                 instance_ =
                     std::make_unique<platform::SingleInstance>(platform::settingsBackend().filePath());
-            return instance_->acquire();
+            if (!instance_->acquire()) {
+                // The running copy comes forward before this one says why it ends.
+                instance_->askRunningCopyToShow();
+                return false;
+            }
+            instance_->listen([this] { comeForward(); });
+            return true;
         };
     }
     const QColor w = platform::systemWindowBackground();
@@ -88,6 +94,7 @@ void frmTaskTray::afterStartUp() {
                             }};
     openCalendarAtStart();
     startMainTimer();
+    started_ = true;
 }
 
 void frmTaskTray::openCalendarAtStart() {
@@ -101,6 +108,7 @@ void frmTaskTray::openCalendarAtStart() {
 }
 
 bool frmTaskTray::Reboot() {
+    started_ = false;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         // The desktop's tray icon window is the icon, not one of our windows.
         if (w != this && w->isVisible() && !platform::isTrayIconWindow(w))

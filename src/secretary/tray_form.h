@@ -89,6 +89,7 @@ private:
     MainTimer mainTimer_{owner_};
     SecretaryLinks links_;
     bool secretaryActive_ = true;
+    bool started_ = false; // start-up has run to its end
     frmSerifu* serifu_ = nullptr;
     TrayMenu* menu_ = nullptr;
     QPointer<frmExp> memo_;

@@ -134,6 +134,27 @@ BalloonSurroundings frmTaskTray::balloonSurroundings() {
     return around;
 }
 
+void frmTaskTray::comeForward() {
+    if (gEnding)
+        return;
+    if (!started_) {
+        // Still starting (the introduction, or a question): what is open comes up.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != this && w->isVisible() && !platform::isTrayIconWindow(w) && !w->inherits("QMenu")) {
+                w->raise();
+                w->activateWindow();
+            }
+        }
+        return;
+    }
+    if (links_.EXPDENGON)
+        links_.EXPDENGON();
+    QWidget* calendar = links_.showCalendar ? links_.showCalendar() : nullptr;
+    BringToFront(links_.memo ? links_.memo() : nullptr);
+    // The calendar last, so that it has the keyboard.
+    BringToFront(calendar);
+}
+
 void frmTaskTray::restoreTrayFace() {
     owner_.showTrayFace(owner_.Faces.imgUsingFace[kFaceTray], owner_.TrayTip);
 }
