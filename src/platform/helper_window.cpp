@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QVariant>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -70,8 +71,16 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow())
+            if (w->isWindow()) {
+                // A helper window belongs to the program, not to one of its
+                // windows: as the transient of its owner (the calendar's
+                // notice) the desktop would flag it as asking for attention,
+                // and list it, whenever it appears while another of our
+                // windows has the keyboard.
+                if (QWindow* handle = w->windowHandle())
+                    handle->setTransientParent(nullptr);
                 addSkipStates(w);
+            }
         }
         return false;
     }

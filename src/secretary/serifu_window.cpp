@@ -50,6 +50,10 @@ frmSerifu::frmSerifu(SerifuHooks hooks, QWidget* parent)
     lblSerifu->setFont(font);
     lblSerifu->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblSerifu->setTextFormat(Qt::PlainText);
+    // The farewell disables the balloon; its words still read in full ink.
+    QPalette ink = lblSerifu->palette();
+    ink.setColor(QPalette::Disabled, QPalette::WindowText, ink.color(QPalette::Active, QPalette::WindowText));
+    lblSerifu->setPalette(ink);
 
     Command1[1] = new QPushButton(QStringLiteral("終了"), this);
     Command1[0] = new QPushButton(QStringLiteral("終了中止  (ESC)"), this);
