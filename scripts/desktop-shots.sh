@@ -6,13 +6,17 @@
 # started while the first runs, the tray menu and the farewell. windows.txt
 # lists the managed windows and their task-bar states.
 # The program runs on a copy of the program folder with fresh settings.
-#   usage: scripts/desktop-shots.sh [DIST_DIR] [OUT_DIR]
+#   usage: scripts/desktop-shots.sh [DIST_DIR] [OUT_DIR] [corner]
+# With "corner" the calendar is moved into the lower right corner before
+# quitting, so that the farewell has to find room beside it; otherwise the
+# calendar is closed and the farewell comes in the speech balloon itself.
 # Prints the exit code of the program after quitting from the tray menu and
 # fails when it is not 0 or a sanitizer reported a fault.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 dist=${1:-$root/build-test/dist}
 out=${2:-$(mktemp -d /tmp/rupa-shots.XXXXXX)}
+mode=${3:-}
 [ -x "$dist/Rupa" ] || { echo "desktop-shots: no built Rupa in $dist"; exit 2; }
 mkdir -p "$out"
 need=
@@ -86,11 +90,20 @@ shot 7-first-forward
 [ -s "$work/rc2" ] || { echo "desktop-shots: the second copy is still running (see $out)"; exit 1; }
 echo "# second copy ended with exit code $(cat "$work/rc2")" >>"$out/windows.txt"
 
-# The calendar closed again, the farewell comes in the speech balloon itself.
-cal=$(calendar); [ -n "$cal" ] && { xdotool windowactivate --sync "$cal" 2>/dev/null; xdotool key Escape; sleep 1.5; }
-xdotool mousemove "$1" "$2" click 3; sleep 1; shot 8-menu
-# The farewell without its buttons stays a third of a tenth of a second per character.
-xdotool key Up Return; sleep 0.4; shot 9-farewell
+cal=$(calendar)
+if [ "$mode" = corner ] && [ -n "$cal" ]; then
+  # The calendar where the tray is: the farewell in its tip goes beside it.
+  eval "$(xdotool getwindowgeometry --shell "$cal")"
+  xdotool windowmove "$cal" $((1600 - WIDTH)) $((1000 - 30 - HEIGHT)); sleep 1
+  xdotool mousemove "$1" "$2" click 3; sleep 1; shot 8-menu
+  xdotool key Up Return; sleep 1.5; shot 9-farewell
+else
+  # The calendar closed again, the farewell comes in the speech balloon itself.
+  [ -n "$cal" ] && { xdotool windowactivate --sync "$cal" 2>/dev/null; xdotool key Escape; sleep 1.5; }
+  xdotool mousemove "$1" "$2" click 3; sleep 1; shot 8-menu
+  # The farewell without its buttons stays a third of a tenth of a second per character.
+  xdotool key Up Return; sleep 0.4; shot 9-farewell
+fi
 clients farewell >>"$out/windows.txt"
 for i in $(seq 1 100); do [ -s "$work/rc" ] && break; sleep 0.25; done
 shot 10-after-quit
