@@ -5,7 +5,6 @@
 #include "data/saving_indicator.h"
 #include "memo/memo_window.h"
 #include "memo/notice_window.h"
-#include "platform/screen.h"
 #include "secretary/faces.h"
 #include "secretary/tray_form.h"
 
