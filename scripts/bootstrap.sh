@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libical-dev
   clang clang-format
   xvfb xauth

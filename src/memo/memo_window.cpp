@@ -10,6 +10,7 @@
 #include "memo/memo_hooks.h"
 #include "memo/memo_rules.h"
 #include "platform/clock.h"
+#include "platform/helper_window.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
 
@@ -204,8 +205,10 @@ MemoHooks& memoHooks() {
     return hooks;
 }
 
-frmExp::frmExp(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+// A helper window: it takes keys, but has no task-bar button of its own.
+frmExp::frmExp(QWidget* parent) : QWidget(parent, platform::helperWindowFlags(true)) {
     setObjectName(QStringLiteral("frmExp"));
+    platform::keepOffTaskBar(this);
     setWindowTitle(QStringLiteral("伝言メモ"));
     setFocusPolicy(Qt::StrongFocus);
     createElements();

@@ -1,6 +1,7 @@
 #include "memo/notice_window.h"
 
 #include "app/globals.h"
+#include "platform/helper_window.h"
 #include "platform/screen.h"
 
 #include <QEvent>
@@ -71,8 +72,9 @@ QPolygon NoticeTail(QSize window, int r, bool tailRight, bool tailBottom) {
 }
 
 frmExpMes::frmExpMes(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(parent, platform::helperWindowFlags(false)) {
     setObjectName(QStringLiteral("frmExpMes"));
+    platform::keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     QFont f(QStringLiteral("Noto Sans CJK JP"));
     f.setPointSizeF(9);
@@ -82,6 +84,11 @@ frmExpMes::frmExpMes(QWidget* parent)
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setMouseTracking(true);
     Label1->installEventFilter(this);
+    // The notice reads the same while its owner is disabled (the calendar
+    // during the farewell): it is only ever disabled once it is hidden.
+    QPalette pal = Label1->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, pal.color(QPalette::Active, QPalette::WindowText));
+    Label1->setPalette(pal);
     Label1->hide();
     Timer1[0].setSingleShot(false);
     Timer1[1].setSingleShot(false);
@@ -108,33 +115,53 @@ QSize frmExpMes::labelSize() const {
     return Label1->size();
 }
 
-void frmExpMes::ExpMES(const QString& text, double x, double y, int Size, int Direction) {
+bool frmExpMes::startText(const QString& text, QPoint emptyAt) {
     setEnabled(true);
     if (Label1->text() == text && (!text.isEmpty() || !isVisible()))
-        return;
+        return false;
     Timer1[0].start(NoticeHideMs(text));
     Timer1[1].start(100);
-    const auto& scr = platform::screen();
-    const QPoint anchor(static_cast<int>(x / scr.twipsPerPixelX()),
-                        static_cast<int>(y / scr.twipsPerPixelY()));
     if (text.isEmpty()) {
-        clearNotice(anchor);
-        return;
+        clearNotice(emptyAt);
+        return false;
     }
+    return true;
+}
+
+QSize frmExpMes::measureLabel(const QString& text, int Size) {
     Label1->setText(text);
     Label1->show();
     const QFontMetrics fm(font());
     if (Size != 0) {
         Label1->setWordWrap(false);
-        const QSize s = fm.size(0, text);
-        Label1->resize(s);
+        Label1->resize(fm.size(0, text));
     } else {
         Label1->setWordWrap(true);
-        const int w = kWrapTwips / scr.twipsPerPixelX();
+        const int w = kWrapTwips / platform::screen().twipsPerPixelX();
         Label1->resize(w, Label1->heightForWidth(w));
     }
+    return labelSize();
+}
+
+void frmExpMes::ExpMES(const QString& text, double x, double y, int Size, int Direction) {
+    const auto& scr = platform::screen();
+    const QPoint anchor(static_cast<int>(x / scr.twipsPerPixelX()),
+                        static_cast<int>(y / scr.twipsPerPixelY()));
+    if (!startText(text, anchor))
+        return;
+    shapeAndShow(PlaceNotice(anchor, measureLabel(text, Size), Direction, scr.geometry().size()));
+}
+
+void frmExpMes::ExpMESPlaced(const QString& text, int Size, const Placer& place) {
+    if (!startText(text, pos()))
+        return;
+    const QSize label = measureLabel(text, Size);
+    shapeAndShow(place(QSize(label.width() + kMargin, label.height() + kMargin)));
+}
+
+void frmExpMes::shapeAndShow(const NoticePlacement& placement) {
+    placement_ = placement;
     const QSize label = labelSize();
-    placement_ = PlaceNotice(anchor, label, Direction, scr.geometry().size());
     const QSize window(label.width() + kMargin, label.height() + kMargin);
     radius_ = NoticeRadius(window.height());
     const int bodyLeft = placement_.tailRight ? 0 : kInset;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 namespace rupa {
 
@@ -41,6 +42,10 @@ public:
     void SETUP(QWidget* tmpForm);
     // Shows text next to the screen point (x, y) in twips; an empty text hides it.
     void ExpMES(const QString& text, double x, double y, int Size, int Direction);
+    // Shows text where place puts a notice window of the size it is given
+    // (pixels), for callers that choose the place themselves.
+    using Placer = std::function<NoticePlacement(QSize window)>;
+    void ExpMESPlaced(const QString& text, int Size, const Placer& place);
 
     QLabel* Label1 = nullptr;
     std::array<QTimer, 2> Timer1; // 0: hide, 1: draw the frame
@@ -58,6 +63,10 @@ private:
     void hideTimerTick();
     void drawTimerTick();
     void clearNotice(QPoint at);
+    // Steps shared by both ways of showing a text; false when nothing changes.
+    bool startText(const QString& text, QPoint emptyAt);
+    QSize measureLabel(const QString& text, int Size);
+    void shapeAndShow(const NoticePlacement& placement);
     QSize labelSize() const;
 
     QPointer<QWidget> tmpForm_;

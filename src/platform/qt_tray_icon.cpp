@@ -1,5 +1,7 @@
 #include "platform/qt_tray_icon.h"
 
+#include "platform/helper_window.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -24,8 +26,9 @@ constexpr int kHoverNearPx = 160;
 } // namespace
 
 TrayIconWindow::TrayIconWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(nullptr, helperWindowFlags(false) | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TrayIconWindow"));
+    keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
     setFixedSize(kSide, kSide);
@@ -160,6 +163,10 @@ QPoint DesktopTrayIcon::menuPoint() const {
     return QCursor::pos();
 }
 
+QRect DesktopTrayIcon::geometry() const {
+    return shown_ && window_ ? window_->frameGeometry() : QRect();
+}
+
 void DesktopTrayIcon::setHome(QPoint topLeft) {
     home_ = topLeft;
     if (window_)
@@ -233,6 +240,10 @@ QPoint SystemTrayIcon::menuPoint() const {
     return QCursor::pos();
 }
 
+QRect SystemTrayIcon::geometry() const {
+    return shown_ && icon_ ? icon_->geometry() : QRect();
+}
+
 // The notification area reports clicks only; where it tells the icon's place
 // (the classic X11 tray) moves over it are found by watching the pointer.
 void SystemTrayIcon::watchHover() {
@@ -250,6 +261,11 @@ void SystemTrayIcon::watchHover() {
     const int interval = near ? kHoverPollMs : kHoverFarPollMs;
     if (hover_.interval() != interval)
         hover_.setInterval(interval);
+}
+
+bool isTrayIconWindow(const QWidget* window) {
+    return window && (window->objectName() == QLatin1String("TrayIconWindow") ||
+                      window->inherits("QSystemTrayIconSys"));
 }
 
 std::unique_ptr<TrayIcon> makeDesktopTrayIcon() {

@@ -55,6 +55,7 @@ public:
     void remove() override;
     bool shown() const override { return shown_; }
     QPoint menuPoint() const override;
+    QRect geometry() const override;
     void setHome(QPoint topLeft) override;
 
     TrayIconWindow* window() const { return window_; }
@@ -76,6 +77,7 @@ public:
     void remove() override;
     bool shown() const override { return shown_; }
     QPoint menuPoint() const override;
+    QRect geometry() const override;
 
 private:
     void watchHover();
@@ -85,6 +87,11 @@ private:
     QPoint lastHover_{-1, -1};
     bool shown_ = false;
 };
+
+// A top-level window that shows the tray icon (ours on a desktop without a
+// notification area, or the toolkit's own in an X11 notification area):
+// closing it would take the icon away while the program still runs.
+bool isTrayIconWindow(const QWidget* window);
 
 // The notification area when the desktop has one, else the desktop icon window.
 std::unique_ptr<TrayIcon> makeDesktopTrayIcon();

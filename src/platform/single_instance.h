@@ -1,9 +1,13 @@
 #pragma once
-// One running copy per user: a lock file in the user's runtime folder.
+// One running copy per user: a lock file in the user's runtime folder. The
+// copy that holds it listens on a local socket beside the lock, so that a
+// second start can ask it to come forward before it ends.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLockFile;
+class QLocalServer;
 
 namespace rupa::platform {
 
@@ -20,10 +24,25 @@ public:
     bool acquire();
     void release();
     QString lockPath() const { return path_; }
+    // The socket the running copy listens on: the lock's name, beside it.
+    QString socketPath() const;
+
+    // Only while this process holds the lock: listens for another start's
+    // request and calls onShow for each. A socket left by a copy that died
+    // is removed first; only the user can connect. False when listening failed.
+    bool listen(std::function<void()> onShow);
+    // A start that did not get the lock asks the running copy to show itself;
+    // true when the request was handed over.
+    bool askRunningCopyToShow(int timeoutMs = 2000) const;
+
+    // The one request there is; any other text is ignored.
+    static constexpr char kShowRequest[] = "show";
 
 private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLocalServer> server_;
+    std::function<void()> onShow_;
 };
 
 // The path with symbolic links, ".", ".." and repeated or trailing "/"

@@ -4,6 +4,7 @@
 // backend puts a small secretary icon on the desktop instead, which the user
 // can drag and which delivers the same events.
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ public:
     virtual bool shown() const = 0;
     // Where a pop-up menu for the icon opens (screen pixels).
     virtual QPoint menuPoint() const = 0;
+    // Where the icon stands on the screen (pixels); invalid when the desktop does not tell.
+    virtual QRect geometry() const { return {}; }
 
     // The icon window of a desktop without a notification area remembers
     // where the user put it; others ignore this.
@@ -55,6 +58,8 @@ public:
     void remove() override;
     bool shown() const override { return shown_; }
     QPoint menuPoint() const override { return {}; }
+    QRect geometry() const override { return geometry_; }
+    void setGeometry(QRect geometry) { geometry_ = geometry; }
 
     void click(TrayMouse event) { deliver(event); }
     QString picture() const { return picture_; }
@@ -66,6 +71,7 @@ private:
     QString picture_;
     QString tip_;
     int adds_ = 0;
+    QRect geometry_;
 };
 
 using TrayIconFactory = std::function<std::unique_ptr<TrayIcon>()>;

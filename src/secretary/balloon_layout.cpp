@@ -2,6 +2,10 @@
 
 #include "app/vb.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
 namespace rupa {
 
 namespace {
@@ -23,15 +27,22 @@ int balloonRadius(int windowHeight) {
 }
 
 BalloonLayout layoutBalloon(QSize label, const BalloonAnchor& anchor, const ScreenTwips& screen) {
-    BalloonLayout b;
     const int w = label.width() + kMargin;
     const int h = label.height() + kMargin;
     const int leftTw = anchor.left >= 0 ? anchor.left : anchor.left + screen.widthTwips() - w * screen.twipsX;
     const int topTw = anchor.top >= 0 ? anchor.top : anchor.top + screen.heightTwips() - h * screen.twipsY;
-    b.window = QRect(leftTw / screen.twipsX, topTw / screen.twipsY, w, h);
+    return shapeBalloon(QRect(leftTw / screen.twipsX, topTw / screen.twipsY, w, h), anchor.left < 0,
+                        anchor.top < 0);
+}
+
+BalloonLayout shapeBalloon(QRect window, bool tailRight, bool tailBottom) {
+    BalloonLayout b;
+    const int w = window.width();
+    const int h = window.height();
+    b.window = window;
     b.radius = balloonRadius(h);
-    b.tailRight = anchor.left < 0;
-    b.tailBottom = anchor.top < 0;
+    b.tailRight = tailRight;
+    b.tailBottom = tailBottom;
     b.body = QRect(b.tailRight ? 0 : kInset, b.tailBottom ? 0 : kInset, w - kInset, h - kInset);
     b.label = b.body.topLeft() + QPoint(kInset, kInset);
     // Drawn for the lower right corner and mirrored into the anchor's corner.
@@ -43,6 +54,101 @@ BalloonLayout layoutBalloon(QSize label, const BalloonAnchor& anchor, const Scre
         b.tail[i] = QPoint(b.tailRight ? p.x() : w - p.x(), b.tailBottom ? p.y() : h - p.y());
     }
     return b;
+}
+
+namespace {
+
+constexpr int kIconGap = 2; // between the tail's tip and the icon
+
+// Moves a window into the area; one larger than the area keeps its top left in it.
+QRect clampInto(QRect w, QRect area) {
+    if (w.right() > area.right())
+        w.moveRight(area.right());
+    if (w.bottom() > area.bottom())
+        w.moveBottom(area.bottom());
+    if (w.left() < area.left())
+        w.moveLeft(area.left());
+    if (w.top() < area.top())
+        w.moveTop(area.top());
+    return w;
+}
+
+qint64 coveredArea(QRect w, const std::vector<QRect>& others) {
+    qint64 sum = 0;
+    for (const QRect& o : others) {
+        const QRect c = w.intersected(o);
+        if (!c.isEmpty())
+            sum += qint64(c.width()) * c.height();
+    }
+    return sum;
+}
+
+// The window corner nearest to p.
+QPoint nearestCorner(QRect w, QPoint p) {
+    return {std::abs(w.left() - p.x()) < std::abs(w.right() + 1 - p.x()) ? w.left() : w.right() + 1,
+            std::abs(w.top() - p.y()) < std::abs(w.bottom() + 1 - p.y()) ? w.top() : w.bottom() + 1};
+}
+
+} // namespace
+
+BalloonPlace placeBesideIcon(QSize size, const BalloonSurroundings& around) {
+    const QRect icon = around.icon;
+    const QPoint c = icon.center();
+    const int w = size.width(), h = size.height();
+    // Beside the icon with the tail corner on it: above or below its middle
+    // (a panel along the top or bottom), left or right of it (a panel along a side).
+    std::vector<QRect> tries;
+    for (bool leftOf : {true, false}) {
+        const int diagLeft = leftOf ? c.x() - w : c.x();
+        const int sideLeft = leftOf ? icon.left() - kIconGap - w : icon.right() + 1 + kIconGap;
+        for (bool above : {true, false}) {
+            const int diagTop = above ? icon.top() - kIconGap - h : icon.bottom() + 1 + kIconGap;
+            const int sideTop = above ? c.y() - h : c.y();
+            tries.emplace_back(diagLeft, diagTop, w, h);
+            tries.emplace_back(sideLeft, sideTop, w, h);
+        }
+    }
+    // The same places pushed away from the icon until they clear a window in the way.
+    const size_t base = tries.size();
+    for (size_t i = 0; i < base; ++i) {
+        for (const QRect& o : around.avoid) {
+            QRect t = tries[i];
+            if (!t.intersects(o))
+                continue;
+            const bool leftOf = t.center().x() < c.x();
+            const bool above = t.center().y() < c.y();
+            QRect sideways = t, upDown = t;
+            if (leftOf)
+                sideways.moveRight(std::min(t.right(), o.left() - 1 - kIconGap));
+            else
+                sideways.moveLeft(std::max(t.left(), o.right() + 1 + kIconGap));
+            if (above)
+                upDown.moveBottom(std::min(t.bottom(), o.top() - 1 - kIconGap));
+            else
+                upDown.moveTop(std::max(t.top(), o.bottom() + 1 + kIconGap));
+            tries.push_back(sideways);
+            tries.push_back(upDown);
+        }
+    }
+    // The icon itself is never covered either.
+    std::vector<QRect> keepClear = around.avoid;
+    keepClear.push_back(icon);
+    BalloonPlace best;
+    qint64 bestCover = std::numeric_limits<qint64>::max();
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const QRect& t : tries) {
+        const QRect placed = clampInto(t, around.area);
+        const qint64 cover = coveredArea(placed, keepClear);
+        const int distance = (nearestCorner(placed, c) - c).manhattanLength();
+        if (cover < bestCover || (cover == bestCover && distance < bestDistance)) {
+            bestCover = cover;
+            bestDistance = distance;
+            best.window = placed;
+        }
+    }
+    best.tailRight = best.window.center().x() < c.x();
+    best.tailBottom = best.window.center().y() < c.y();
+    return best;
 }
 
 BalloonAnchor anchorAfterDrag(QRect window, const ScreenTwips& screen) {

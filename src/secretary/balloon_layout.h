@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace rupa {
 
@@ -41,6 +42,27 @@ struct BalloonLayout {
 // Corner radius of a window of that height: 16, or less for a low one.
 int balloonRadius(int windowHeight);
 BalloonLayout layoutBalloon(QSize label, const BalloonAnchor& anchor, const ScreenTwips& screen);
+// The shape of a balloon window standing at window with its tail in the named corner.
+BalloonLayout shapeBalloon(QRect window, bool tailRight, bool tailBottom);
+
+// What a balloon next to the tray icon has to fit around (all screen pixels).
+struct BalloonSurroundings {
+    QRect icon;               // the tray icon; invalid when the desktop does not tell
+    QRect area;               // the usable part of the screen the icon is on
+    std::vector<QRect> avoid; // windows the balloon must not cover (calendar, memo)
+};
+
+struct BalloonPlace {
+    QRect window;
+    bool tailRight = true;  // the tail stands on the right side (the icon is to the right)
+    bool tailBottom = true; // the tail stands at the bottom (the icon is below)
+};
+
+// Where a balloon window of size stands so that its tail points at the icon:
+// on the side of the icon where it fits in the area, clear of the windows to
+// avoid when any such place exists (else over as little of them as can be),
+// and as close to the icon as that allows.
+BalloonPlace placeBesideIcon(QSize window, const BalloonSurroundings& around);
 
 // The anchor of a balloon the user has dropped at window (pixels): the
 // nearer corner of each axis decides.

@@ -5,7 +5,6 @@
 #include "data/saving_indicator.h"
 #include "memo/memo_window.h"
 #include "memo/notice_window.h"
-#include "platform/screen.h"
 #include "schedule_ui/day_menu.h"
 #include "secretary/faces.h"
 #include "secretary/tray_form.h"
@@ -39,14 +38,16 @@ void frmTaskTray::wireWindows() {
         if (frmCal* cal = openCalendar())
             cal->MAKECALENDER(kind);
     };
-    links_.calendarTip = [](const QString& text) {
+    // The secretary's line in the calendar's tip points at her icon, beside the calendar.
+    links_.calendarTip = [this](const QString& text) {
         frmCal* cal = openCalendar();
         if (!cal || !cal->frmToolTip)
             return;
-        const platform::Screen& s = platform::screen();
-        const QRect g = cal->frameGeometry();
-        cal->frmToolTip->ExpMES(text, double(g.left() + g.width() / 4) * s.twipsPerPixelX(),
-                                double(g.top() + g.height() / 3) * s.twipsPerPixelY(), 1, 4);
+        const BalloonSurroundings around = balloonSurroundings();
+        cal->frmToolTip->ExpMESPlaced(text, 1, [&around](QSize window) {
+            const BalloonPlace p = placeBesideIcon(window, around);
+            return NoticePlacement{p.window.topLeft(), p.tailRight, p.tailBottom};
+        });
     };
     links_.calendarTipShown = [] {
         frmCal* cal = frmCal::instance();

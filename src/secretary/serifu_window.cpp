@@ -4,6 +4,7 @@
 #include "app/settings_store.h"
 #include "app/vb.h"
 #include "platform/message_box.h"
+#include "platform/helper_window.h"
 #include "platform/screen.h"
 #include "secretary/faces.h"
 
@@ -33,9 +34,11 @@ QPainterPath bodyPath(const BalloonLayout& b) {
 } // namespace
 
 frmSerifu::frmSerifu(SerifuHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // Takes the focus only for the farewell's buttons.
+    : QWidget(parent, platform::helperWindowFlags(true) | Qt::WindowStaysOnTopHint),
       hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("frmSerifu"));
+    platform::keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     if (!hooks_.random)
         hooks_.random = [] { return QRandomGenerator::global()->generateDouble(); };
@@ -47,6 +50,10 @@ frmSerifu::frmSerifu(SerifuHooks hooks, QWidget* parent)
     lblSerifu->setFont(font);
     lblSerifu->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblSerifu->setTextFormat(Qt::PlainText);
+    // The farewell disables the balloon; its words still read in full ink.
+    QPalette ink = lblSerifu->palette();
+    ink.setColor(QPalette::Disabled, QPalette::WindowText, ink.color(QPalette::Active, QPalette::WindowText));
+    lblSerifu->setPalette(ink);
 
     Command1[1] = new QPushButton(QStringLiteral("終了"), this);
     Command1[0] = new QPushButton(QStringLiteral("終了中止  (ESC)"), this);
@@ -77,8 +84,18 @@ void frmSerifu::ReadBalloonPlace() {
 
 void frmSerifu::LayoutBalloon() {
     lblSerifu->adjustSize();
-    layout_ = layoutBalloon(lblSerifu->size(), {SerifuLeft, SerifuTop}, screenTwips());
     const QRect screen = platform::screen().geometry();
+    // A place the user chose by dragging wins; otherwise the balloon speaks
+    // from the tray icon, clear of the calendar and the memo.
+    const bool userPlace = !dataSetting(QStringLiteral("SerifuLeftdef")).isEmpty() ||
+                           !dataSetting(QStringLiteral("SerifuTopdef")).isEmpty();
+    if (!userPlace && hooks_.surroundings) {
+        const BalloonPlace place =
+            placeBesideIcon(lblSerifu->size() + QSize(24, 24), hooks_.surroundings());
+        layout_ = shapeBalloon(place.window.translated(-screen.topLeft()), place.tailRight, place.tailBottom);
+    } else {
+        layout_ = layoutBalloon(lblSerifu->size(), {SerifuLeft, SerifuTop}, screenTwips());
+    }
     setGeometry(layout_.window.translated(screen.topLeft()));
     lblSerifu->move(layout_.label);
     if (farewellButtonsShown()) {

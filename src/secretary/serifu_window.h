@@ -30,6 +30,9 @@ struct SerifuHooks {
     std::function<void()> showCaptionFace;
     // The user cancelled the farewell: the tray form is enabled again.
     std::function<void()> farewellCancelled;
+    // The tray icon and the windows around it, for a balloon the user has
+    // not put anywhere: it then stands next to the icon.
+    std::function<BalloonSurroundings()> surroundings;
     SpeechRandom random;
 };
 

@@ -5,7 +5,9 @@
 #include "calendar/calendar_screenshots.h"
 #include "memo/fortunes.h"
 #include "platform/clock.h"
+#include "platform/helper_window.h"
 #include "platform/qt_screen.h"
+#include "platform/qt_tray_icon.h"
 #include "platform/qt_video.h"
 #include "platform/settings_backend.h"
 #include "platform/single_instance.h"
@@ -18,8 +20,9 @@
 
 namespace rupa {
 
-frmTaskTray::frmTaskTray(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmTaskTray::frmTaskTray(QWidget* parent) : QWidget(parent, platform::helperWindowFlags(false)) {
     setObjectName(QStringLiteral("frmTaskTray"));
+    platform::keepOffTaskBar(this);
     setWindowTitle(owner_.Caption);
     wireWindows();
 }
@@ -52,7 +55,13 @@ StartupHooks frmTaskTray::makeStartupHooks(bool checkSingleInstance) {
             if (!instance_)
                 instance_ =
                     std::make_unique<platform::SingleInstance>(platform::settingsBackend().filePath());
-            return instance_->acquire();
+            if (!instance_->acquire()) {
+                // The running copy comes forward before this one says why it ends.
+                instance_->askRunningCopyToShow();
+                return false;
+            }
+            instance_->listen([this] { comeForward(); });
+            return true;
         };
     }
     const QColor w = platform::systemWindowBackground();
@@ -85,6 +94,7 @@ void frmTaskTray::afterStartUp() {
                             }};
     openCalendarAtStart();
     startMainTimer();
+    started_ = true;
 }
 
 void frmTaskTray::openCalendarAtStart() {
@@ -98,9 +108,10 @@ void frmTaskTray::openCalendarAtStart() {
 }
 
 bool frmTaskTray::Reboot() {
+    started_ = false;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         // The desktop's tray icon window is the icon, not one of our windows.
-        if (w != this && w->isVisible() && w->objectName() != QLatin1String("TrayIconWindow"))
+        if (w != this && w->isVisible() && !platform::isTrayIconWindow(w))
             w->close();
     }
     const bool running = owner_.reboot(programFolder_, makeStartupHooks(true)) == StartupResult::Running;

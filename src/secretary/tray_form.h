@@ -2,6 +2,7 @@
 // frmTaskTray: the hidden first window. Loading it starts the program;
 // closing it runs the exit sequence.
 #include "platform/tray_icon.h"
+#include "secretary/balloon_layout.h"
 #include "secretary/secretary_links.h"
 #include "secretary/tray_owner.h"
 
@@ -53,6 +54,12 @@ public:
     void popupMenu(QPoint at);
     // The farewell of the exit sequence; false when the user cancelled it.
     bool sayFarewell();
+    // The tray icon's place (or the screen corner where a tray would be) and
+    // the open calendar and memo, for balloons that point at the secretary.
+    BalloonSurroundings balloonSurroundings();
+    // Another start of the program asked this one to come forward: the memo
+    // and the calendar are shown and raised.
+    void comeForward();
 
     std::array<QTimer, 2> Timer1; // 0: the main timer, 1: idle tracking
     bool MenuOpen = false;
@@ -82,6 +89,7 @@ private:
     MainTimer mainTimer_{owner_};
     SecretaryLinks links_;
     bool secretaryActive_ = true;
+    bool started_ = false; // start-up has run to its end
     frmSerifu* serifu_ = nullptr;
     TrayMenu* menu_ = nullptr;
     QPointer<frmExp> memo_;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/power.h"
+#include "platform/qt_tray_icon.h"
 #include "platform/screen.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
@@ -17,6 +18,8 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEventLoop>
 #include <QIcon>
 #include <vector>
@@ -27,10 +30,6 @@ namespace {
 
 // The farewell in the calendar's tip waits for the tip at most this long.
 constexpr int kCalendarFarewellMaxMs = 30000;
-
-bool isTrayIconWindow(const QWidget* w) {
-    return w->objectName() == QLatin1String("TrayIconWindow");
-}
 
 QWidget* visibleOrNull(QWidget* w) {
     return w && w->isVisible() ? w : nullptr;
@@ -112,10 +111,48 @@ frmSerifu& frmTaskTray::serifu() {
             owner_.showTrayFace(owner_.Faces.imgUsingFace[kFaceTray], owner_.Caption);
         };
         hooks.farewellCancelled = [this] { setEnabled(true); };
+        hooks.surroundings = [this] { return balloonSurroundings(); };
         serifu_ = new frmSerifu(std::move(hooks));
         serifu_->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
     }
     return *serifu_;
+}
+
+BalloonSurroundings frmTaskTray::balloonSurroundings() {
+    BalloonSurroundings around;
+    around.icon = owner_.Tray ? owner_.Tray->geometry() : QRect();
+    const QScreen* screen = around.icon.isValid() ? QGuiApplication::screenAt(around.icon.center()) : nullptr;
+    around.area = screen ? screen->availableGeometry() : platform::screen().availableGeometry();
+    if (!around.icon.isValid()) {
+        // Where the desktop keeps its tray out of sight: the lower right
+        // corner, where the balloon has always stood by default.
+        around.icon = QRect(around.area.bottomRight() - QPoint(13, 60), QSize(1, 1));
+    }
+    for (QWidget* w : {links_.calendar ? links_.calendar() : nullptr, links_.memo ? links_.memo() : nullptr})
+        if (w && w->isVisible())
+            around.avoid.push_back(w->frameGeometry());
+    return around;
+}
+
+void frmTaskTray::comeForward() {
+    if (gEnding)
+        return;
+    if (!started_) {
+        // Still starting (the introduction, or a question): what is open comes up.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != this && w->isVisible() && !platform::isTrayIconWindow(w) && !w->inherits("QMenu")) {
+                w->raise();
+                w->activateWindow();
+            }
+        }
+        return;
+    }
+    if (links_.EXPDENGON)
+        links_.EXPDENGON();
+    QWidget* calendar = links_.showCalendar ? links_.showCalendar() : nullptr;
+    BringToFront(links_.memo ? links_.memo() : nullptr);
+    // The calendar last, so that it has the keyboard.
+    BringToFront(calendar);
 }
 
 void frmTaskTray::restoreTrayFace() {
@@ -342,7 +379,7 @@ bool frmTaskTray::sayFarewell() {
     frmSerifu& balloon = serifu();
     const auto closeAllBut = [this](std::initializer_list<const QWidget*> keep, const QString& keepName) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == this || isTrayIconWindow(w) || !w->isVisible() || w->objectName() == keepName)
+            if (w == this || platform::isTrayIconWindow(w) || !w->isVisible() || w->objectName() == keepName)
                 continue;
             if (std::find(keep.begin(), keep.end(), w) == keep.end())
                 w->close();

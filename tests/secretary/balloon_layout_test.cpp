@@ -73,3 +73,83 @@ TEST(BalloonLayout, DroppedBalloonTakesTheNearerCorners) {
 
 } // namespace
 } // namespace rupa
+
+namespace rupa {
+namespace {
+
+// A 1600 x 1000 screen; a balloon of 224 x 74 px.
+const QSize kBalloon(224, 74);
+
+bool tailTouches(const BalloonPlace& p, QRect icon) {
+    // The tail's tip, the window corner it stands in, lies beside the icon.
+    const QPoint tip(p.tailRight ? p.window.right() + 1 : p.window.left(),
+                     p.tailBottom ? p.window.bottom() + 1 : p.window.top());
+    return icon.adjusted(-12, -12, 12, 12).contains(tip);
+}
+
+TEST(BalloonBesideIcon, StandsOnTheSideOfTheIconWhereItFits) {
+    struct Case {
+        const char* name;
+        QRect icon, area;
+        std::vector<QRect> avoid;
+        bool tailRight, tailBottom;
+    };
+    const QRect bottomPanel(0, 0, 1600, 970), topPanel(0, 30, 1600, 970), leftPanel(30, 0, 1570, 1000);
+    const QRect calendarLowerRight(1100, 560, 500, 410);
+    const QRect calendarUpperRight(1150, 30, 450, 400);
+    const Case cases[] = {
+        {"bottom right tray", QRect(1540, 976, 20, 20), bottomPanel, {}, true, true},
+        {"top right tray", QRect(1540, 5, 20, 20), topPanel, {}, true, false},
+        {"bottom left tray", QRect(40, 976, 20, 20), bottomPanel, {}, false, true},
+        {"left side tray", QRect(5, 500, 20, 20), leftPanel, {}, false, true},
+        {"calendar over the corner", QRect(1540, 976, 20, 20), bottomPanel, {calendarLowerRight}, true, true},
+        {"calendar under a top tray", QRect(1540, 5, 20, 20), topPanel, {calendarUpperRight}, true, false},
+        {"calendar and memo", QRect(1540, 976, 20, 20), bottomPanel,
+         {calendarLowerRight, QRect(800, 700, 280, 270)}, true, true},
+        {"desktop icon window", QRect(1544, 914, 44, 44), QRect(0, 0, 1600, 1000), {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BalloonPlace p = placeBesideIcon(kBalloon, {c.icon, c.area, c.avoid});
+        EXPECT_EQ(p.window.size(), kBalloon);
+        EXPECT_TRUE(c.area.contains(p.window)) << p.window.x() << "," << p.window.y();
+        EXPECT_FALSE(p.window.intersects(c.icon));
+        for (const QRect& o : c.avoid)
+            EXPECT_FALSE(p.window.intersects(o)) << p.window.x() << "," << p.window.y();
+        EXPECT_EQ(p.tailRight, c.tailRight);
+        EXPECT_EQ(p.tailBottom, c.tailBottom);
+        if (c.avoid.empty()) {
+            EXPECT_TRUE(tailTouches(p, c.icon)) << p.window.x() << "," << p.window.y();
+        }
+    }
+}
+
+TEST(BalloonBesideIcon, NoFreePlaceCoversAsLittleAsItCanAndASmallScreenKeepsTheTopLeft) {
+    // The calendar takes all but a strip 100 px wide on the left: the balloon
+    // cannot clear it and goes where it covers least.
+    const QRect area(0, 0, 1600, 970);
+    const QRect calendar(100, 0, 1500, 970);
+    const BalloonPlace squeezed = placeBesideIcon(kBalloon, {QRect(1540, 976, 20, 20), area, {calendar}});
+    EXPECT_TRUE(area.contains(squeezed.window));
+    EXPECT_EQ(squeezed.window.left(), 0);
+    EXPECT_TRUE(squeezed.tailRight);
+
+    // A screen narrower than the balloon: its left edge stays on the screen,
+    // and it still stands above the icon.
+    const BalloonPlace narrow = placeBesideIcon(kBalloon, {QRect(180, 130, 16, 16), QRect(0, 0, 200, 150), {}});
+    EXPECT_EQ(narrow.window.topLeft(), QPoint(0, 130 - 2 - 74));
+    // Smaller both ways: the top left corner stays on the screen.
+    const BalloonPlace tiny = placeBesideIcon(kBalloon, {QRect(180, 40, 16, 16), QRect(0, 0, 200, 60), {}});
+    EXPECT_EQ(tiny.window.topLeft(), QPoint(0, 0));
+}
+
+TEST(BalloonBesideIcon, ShapeFollowsTheTailCorner) {
+    const BalloonLayout upperLeftTail = shapeBalloon(QRect(500, 40, 224, 74), false, false);
+    EXPECT_EQ(upperLeftTail.tail[1], QPoint(0, 0));
+    EXPECT_EQ(upperLeftTail.body, QRect(8, 8, 216, 66));
+    EXPECT_EQ(upperLeftTail.label, QPoint(16, 16));
+    EXPECT_EQ(upperLeftTail.window, QRect(500, 40, 224, 74));
+}
+
+} // namespace
+} // namespace rupa

@@ -98,6 +98,26 @@ TEST_F(SerifuTest, WithTheCalendarOpenTheLineGoesIntoItsTip) {
     EXPECT_TRUE(s.ShownInCalendar);
 }
 
+TEST_F(SerifuTest, WithoutAStoredPlaceTheBalloonSpeaksFromTheTrayIcon) {
+    SerifuHooks h = hooks();
+    const QRect icon(990, 745, 20, 20);
+    const QRect calendar(700, 450, 324, 290);
+    h.surroundings = [&] { return BalloonSurroundings{icon, QRect(0, 0, 1024, 740), {calendar}}; };
+    frmSerifu s(std::move(h));
+    s.SETSERIFU(112, QString());
+    ASSERT_TRUE(s.balloonShown());
+    EXPECT_FALSE(s.geometry().intersects(calendar));
+    EXPECT_TRUE(QRect(0, 0, 1024, 740).contains(s.geometry()));
+    EXPECT_TRUE(s.layout().tailRight);
+    EXPECT_TRUE(s.layout().tailBottom);
+
+    // A place the user chose stays hers.
+    saveDataSetting(QStringLiteral("SerifuLeftdef"), QStringLiteral(" 900"));
+    saveDataSetting(QStringLiteral("SerifuTopdef"), QStringLiteral(" 300"));
+    s.SETSERIFU(112, QString());
+    EXPECT_EQ(s.geometry().topLeft(), QPoint(60, 20));
+}
+
 TEST_F(SerifuTest, UnknownLineIsReportedThenSaid) {
     frmSerifu s(hooks());
     s.SETSERIFU(777, QString());
