@@ -285,7 +285,9 @@ int frmYoukenWrite::labelHeight() const {
 
 void frmYoukenWrite::refreshList() {
     const int n = model.count();
-    const int width = picContainer->viewport()->width();
+    // Full width beside the scroll bar, also before the window is first laid out.
+    const int width = picContainer->width() - 2 * picContainer->frameWidth() -
+                      picContainer->verticalScrollBar()->sizeHint().width();
     int top = 0;
     while (int(lblSchList.size()) <= n) {
         auto* icon = new QLabel(picSch);
