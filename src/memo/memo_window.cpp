@@ -158,6 +158,10 @@ QLabel* newPicture(QWidget* parent, bool interactive) {
 
 } // namespace
 
+QPixmap defaultErrandPicture(int size) {
+    return builtInErrandIcon(size);
+}
+
 QColor colorFromStored(qint64 value) {
     const auto v = qint32(value);
     if (!isSystemColor(v)) {

@@ -128,6 +128,9 @@ private:
     bool dragging_ = false;
 };
 
+// The default picture of an errand (icon 0), size × size pixels.
+QPixmap defaultErrandPicture(int size);
+
 // Colour values as stored (0x00BBGGRR; negative = a system colour by its low byte).
 QColor colorFromStored(qint64 value);
 // A stored font name as the fonts of this desktop name it.

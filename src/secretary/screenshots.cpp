@@ -5,6 +5,7 @@
 #include "app/settings_store.h"
 #include "calendar/calendar_screenshots.h"
 #include "data/youken_attr.h"
+#include "errands/errand_screenshots.h"
 #include "memo/memo_rules.h"
 #include "memo/memo_window.h"
 #include "platform/clock.h"
@@ -146,6 +147,7 @@ int takeScreenshots(const QString& folder, frmTaskTray& tray) {
     failures += takeCalendarScreenshots(folder);
     failures += takeSecretaryScreenshots(folder, tray);
     failures += takeScheduleScreenshots(folder);
+    failures += takeErrandScreenshots(folder, nullptr);
     return failures;
 }
 

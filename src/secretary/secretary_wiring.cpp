@@ -3,6 +3,8 @@
 #include "calendar/calendar_screenshots.h"
 #include "calendar/calendar_window.h"
 #include "data/saving_indicator.h"
+#include "errands/errand_wiring.h"
+#include "memo/memo_hooks.h"
 #include "memo/memo_window.h"
 #include "memo/notice_window.h"
 #include "schedule_ui/day_menu.h"
@@ -72,6 +74,16 @@ void frmTaskTray::wireWindows() {
     memo.showListOrCalendar = [this] { showMainWindow(); };
     memo.trayMenu = [this](const QPoint& at) { popupMenu(at); };
 
+    // Errands: the editor, the errand from the clipboard and the sticky notes.
+    wireErrands([this]() -> frmExp* { return memo_; }, QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
+    links_.errandEditor = openErrandEditor;
+    links_.makeErrandFromText = makeErrandFromText;
+    links_.unloadStickyNotes = [] {
+        if (StickyNoteBoard* board = stickyNoteBoard())
+            board->closeAll();
+    };
+    gCalendarHooks.openErrandEditor = openErrandEditor;
+
     gCalendarHooks.speak = [this](int line, const QString& text) { SETSERIFU(line, text); };
     gCalendarHooks.endProgram = [this] {
         if (requestClose(CloseReason::User))
@@ -93,6 +105,8 @@ void frmTaskTray::unwireWindows() {
     memo.trayMenu = nullptr;
     gCalendarHooks.speak = nullptr;
     gCalendarHooks.endProgram = nullptr;
+    gCalendarHooks.openErrandEditor = nullptr;
+    unwireErrands();
     unwireScheduleEditor();
     SavingIndicator::setHandlers(nullptr, nullptr);
     delete memo_;

@@ -1,0 +1,183 @@
+#include "errands/errand_colors_window.h"
+#include "errands/errand_window.h"
+#include "errands/sticky_note_window.h"
+
+#include "errand_fixture.h"
+#include "memo/memo_rules.h"
+#include "memo/memo_window.h"
+#include "platform/screen.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFile>
+#include "app/text_file.h"
+#include <QTest>
+
+namespace rupa {
+namespace {
+
+// The memo, the sticky notes and the editor on a 15-twips-a-pixel screen.
+struct ErrandWindows : test::ErrandFixture {
+    std::shared_ptr<platform::Screen> previousScreen =
+        platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 1024), 15));
+    std::shared_ptr<StickyNotes> notes = std::make_shared<StickyNotes>();
+    std::shared_ptr<StickyNoteBoard> previousBoard = setStickyNoteBoard(notes);
+    frmExp memo;
+
+    ErrandWindows() {
+        saveDataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("0"));
+        errandHooks().memo = [this] { return &memo; };
+    }
+    ~ErrandWindows() override {
+        delete frmYoukenWrite::instance();
+        delete frmYoukenColorSet::instance();
+        errandHooks() = ErrandHooks{};
+        setStickyNoteBoard(previousBoard);
+        platform::setScreen(previousScreen);
+    }
+    static void press(QWidget* w, Qt::MouseButton button, QPoint at) {
+        QMouseEvent e(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, {});
+        QApplication::sendEvent(w, &e);
+    }
+    static void release(QWidget* w, Qt::MouseButton button, QPoint at) {
+        QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, {}, {});
+        QApplication::sendEvent(w, &e);
+    }
+    static void drag(QWidget* w, QPoint from, QPoint to) {
+        press(w, Qt::LeftButton, from);
+        QMouseEvent m(QEvent::MouseMove, to, w->mapToGlobal(from) + (to - from), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &m);
+        // After the move the release comes where the pointer now is: the press point of the moved note.
+        release(w, Qt::LeftButton, from);
+    }
+    QString prp() const { return QString::fromLatin1(env.readFile(QStringLiteral("u/Personal.prp"))); }
+};
+
+TEST_F(ErrandWindows, NotesMoveStayAndGoBackToTheMemo) {
+    saveErrands(personal(), {QStringLiteral("一行目\r\n二行目"), QStringLiteral("牛乳")});
+    memo.move(100, 100);
+    memo.EXPDENGON();
+    postErrand(*personal().ColData.at(0), 15 * 600, 15 * 50);
+    memo.EXPDENGON();
+    frmExpYouken* note = notes->shownNote(personal().ColData.at(0)->Mark);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->pos(), QPoint(600, 50));
+    EXPECT_EQ(note->lblExp->text(), QStringLiteral("    一行目\n二行目 "));
+    EXPECT_EQ(note->NoteIndex, 1);
+    EXPECT_TRUE(prp().contains(QStringLiteral("000001")));
+
+    // Dragged elsewhere: the place is stored at once.
+    drag(note->lblExp, QPoint(20, 5), QPoint(120, 105));
+    EXPECT_EQ(note->pos(), QPoint(700, 150));
+    EXPECT_EQ(ParseKakutyou(prp().split(QStringLiteral("\r\n")).at(0)).Left, 700 * 15);
+
+    // A right press does not move it; outside the memo the place is stored again.
+    press(note->lblExp, Qt::RightButton, QPoint(5, 5));
+    EXPECT_TRUE(note->isVisible());
+
+    // Dropped with the pointer exactly on the memo's left edge: it stays.
+    const QPoint edge(memo.x(), memo.y() + 10);
+    note->move(edge - QPoint(20, 5));
+    drag(note->lblExp, QPoint(20, 5), QPoint(20, 5));
+    EXPECT_TRUE(note->isVisible());
+    // Dropped while the memo is hidden: it stays where it was dropped.
+    memo.hide();
+    note->move(memo.pos() + QPoint(30, 30));
+    drag(note->lblExp, QPoint(20, 5), QPoint(20, 5));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(ParseKakutyou(prp().split(QStringLiteral("\r\n")).at(0)).Left, (memo.x() + 30) * 15);
+    // Dropped inside the shown memo: back in the memo, not posted, place 0.
+    memo.show();
+    drag(note->lblExp, QPoint(20, 5), QPoint(20, 5));
+    EXPECT_FALSE(note->isVisible());
+    const YoukenAttr back = ParseKakutyou(prp().split(QStringLiteral("\r\n")).at(0));
+    EXPECT_EQ(back.Posted, 0);
+    EXPECT_EQ(back.Left, 0);
+    EXPECT_TRUE(memo.lblYouken[2]->isVisibleTo(&memo));
+
+    // Posted again, the same window opens; a click on its icon returns it.
+    postErrand(*personal().ColData.at(0), 15 * 800, 15 * 60);
+    memo.EXPDENGON();
+    EXPECT_EQ(notes->shownNote(personal().ColData.at(0)->Mark), note);
+    EXPECT_EQ(notes->notes().size(), 1u);
+    press(note->imgYouken, Qt::LeftButton, QPoint(3, 3));
+    release(note->imgYouken, Qt::LeftButton, QPoint(3, 3));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(ParseKakutyou(prp().split(QStringLiteral("\r\n")).at(0)).Posted, 0);
+}
+
+TEST_F(ErrandWindows, NoteIconFollowsTheErrandBackToTheDefault) {
+    saveErrands(personal(), {QStringLiteral("牛乳")});
+    const RecordPtr r = personal().ColData.at(0);
+    r->Icon = 3;
+    errandHooks().iconPicture = [](int) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::red);
+        return pm;
+    };
+    postErrand(*r, 15 * 300, 15 * 300);
+    memo.EXPDENGON();
+    frmExpYouken* note = notes->shownNote(r->Mark);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->imgYouken->pixmap().toImage().pixelColor(8, 8), QColor(Qt::red));
+    r->Icon = 0;
+    memo.EXPDENGON();
+    EXPECT_EQ(note->imgYouken->pixmap().toImage(), errandIconPicture(0, 16).toImage());
+}
+
+TEST_F(ErrandWindows, EditorEditsAndWritesWithTheKeys) {
+    saveErrands(personal(), {QStringLiteral("牛乳"), QStringLiteral("電話")});
+    frmYoukenWrite* ed = frmYoukenWrite::open();
+    ed->SETUP(2, &personal());
+    EXPECT_EQ(ed->txtInput->toPlainText(), QStringLiteral("電話"));
+    ed->txtInput->setPlainText(QStringLiteral("電話する"));
+    EXPECT_EQ(ed->lblSchList[2]->text(), QStringLiteral("電話する    "));
+    QTest::keyClick(ed->txtInput, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(ed->model.SelYouken, 0);
+    QTest::keyClick(ed->txtInput, Qt::Key_N, Qt::ControlModifier);
+    ed->txtInput->setPlainText(QStringLiteral("最初"));
+    // Deleting with the log on question: No logs nothing.
+    setErrandLogMode(1);
+    ed->selectErrand(3);
+    env.box().answerNext(platform::MsgResult::No);
+    ed->cmdDelete->click();
+    EXPECT_TRUE(env.box().texts().contains(QStringLiteral("消す用件をログに加えますか？")));
+    EXPECT_TRUE(env.readFile(QStringLiteral("u/LogYouke.txt")).isEmpty());
+    setErrandLogMode(2);
+    ed->selectErrand(1);
+    ed->insertErrand(1);
+    ed->txtInput->setPlainText(QStringLiteral("消える"));
+    ed->deleteSelected();
+    EXPECT_TRUE(decodeCp932(env.readFile(QStringLiteral("u/LogYouke.txt"))).contains(QStringLiteral("消える")));
+    QTest::keyClick(ed->txtInput, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(frmYoukenWrite::instance() && frmYoukenWrite::instance()->isVisible());
+    EXPECT_EQ(texts(personal()), (QStringList{QStringLiteral("最初"), QStringLiteral("電話する")}));
+}
+
+TEST_F(ErrandWindows, ColourDialogWritesOnlyOnOk) {
+    frmYoukenColorSet* dlg = frmYoukenColorSet::open();
+    errandHooks().chooseColor = [](qint32) { return qint32(0x00FF00); };
+    dlg->cmdColor[1]->click();
+    dlg->optColSet[1]->setChecked(true);
+    dlg->cmdEnd[1]->click();
+    EXPECT_EQ(ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"), QStringLiteral("?")),
+              QStringLiteral("False")) << "Cancel writes nothing";
+    QApplication::processEvents();
+    dlg = frmYoukenColorSet::open();
+    dlg->cmdColor[1]->click();
+    dlg->optColSet[1]->setChecked(true);
+    dlg->cmdEnd[0]->click();
+    EXPECT_TRUE(QFile(gIniPath).open(QIODevice::ReadOnly));
+    QFile ini(gIniPath);
+    ini.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(ini.readAll().contains("BackColor= 65280\r\n"));
+    EXPECT_EQ(ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"), QStringLiteral("?")),
+              QStringLiteral("True"));
+}
+
+} // namespace
+} // namespace rupa
