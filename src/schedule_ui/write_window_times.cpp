@@ -180,7 +180,10 @@ void frmWriteNew::showTimeBoxes(int k) {
 
 void frmWriteNew::showTimeDescriptions() {
     for (int k = 0; k < 2; ++k)
+    {
         txtExpTimeYotei[k]->setText(DescribeTimeAction(times_.TimeActions[size_t(k)]));
+        txtExpTimeYotei[k]->setCursorPosition(0); // the lead time first
+    }
 }
 
 void frmWriteNew::timeBoxEdited(int k) {
