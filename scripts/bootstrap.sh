@@ -10,6 +10,7 @@ packages=(
   clang clang-format
   xvfb xauth
   gstreamer1.0-plugins-good
+  espeak-ng sox
   fonts-noto-cjk fonts-liberation2 fonts-noto-color-emoji
 )
 

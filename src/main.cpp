@@ -3,6 +3,8 @@
 #include "app/settings_store.h"
 #include "platform/clock.h"
 #include "platform/power.h"
+#include "platform/process.h"
+#include "platform/qt_sound.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_tray_icon.h"
 #include "platform/widgets_message_box.h"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
     rupa::setProgramEndHandler([] { QCoreApplication::exit(0); });
     rupa::platform::setTrayIconFactory(rupa::platform::makeDesktopTrayIcon);
     rupa::platform::setPower(std::make_shared<rupa::platform::SysfsPower>());
+    rupa::platform::setSound(std::make_shared<rupa::platform::QtSoundService>());
+    rupa::platform::setProcess(std::make_shared<rupa::platform::DetachedProcessService>());
     rupa::frmTaskTray tray;
     bool started = false;
     // A signal during start-up closes its boxes and windows, and start-up ends;

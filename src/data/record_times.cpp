@@ -67,3 +67,40 @@ QList<QTime> ParseTimes(const OneData& record) {
 }
 
 } // namespace rupa
+
+namespace rupa {
+
+std::array<QString, 2> GetAlarmCommands(const OneData& record) {
+    const QString divider = QString::fromUtf16(kAlarmDivider);
+    const qsizetype at = record.Command.indexOf(divider);
+    if (at < 0)
+        return {record.Command, QString()};
+    return {record.Command.left(at), record.Command.mid(at + divider.size())};
+}
+
+int alarmLeadMinutes(const QString& entry) {
+    // Digits from the start of the first three characters, like a numeric
+    // reading that stops at the first character that is not a digit.
+    int value = 0;
+    for (qsizetype i = 0; i < entry.size() && i < 3; ++i) {
+        const QChar c = entry[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+AlarmActionKind alarmActionKind(const QString& action) {
+    if (action.isEmpty())
+        return AlarmActionKind::None;
+    if (action == QLatin1String("Jikandesuyo"))
+        return AlarmActionKind::Voice;
+    if (action.startsWith(QLatin1String("PlayWav:")))
+        return AlarmActionKind::PlayWav;
+    if (action == QLatin1String("SiraseruDake"))
+        return AlarmActionKind::WindowOnly;
+    return AlarmActionKind::Command;
+}
+
+} // namespace rupa

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QTime>
+#include <array>
 
 namespace rupa {
 
@@ -17,5 +18,31 @@ inline constexpr int kMaxRecordTimes = 9;
 void FormatTimes(OneData& record, const QList<QTime>& times);
 // The times of record.Time; the list's size is the count.
 QList<QTime> ParseTimes(const OneData& record);
+
+} // namespace rupa
+
+namespace rupa {
+
+// A timed action: three digits of lead minutes, then what to do. The
+// Command field holds the start time's action, optionally followed by the
+// divider and the end time's action.
+inline constexpr auto kAlarmDivider = u"*DvDmR*";
+
+// The two entries of record.Command around the first divider; without a
+// divider all of it is the first entry.
+std::array<QString, 2> GetAlarmCommands(const OneData& record);
+
+// The lead minutes of an entry: the number its first three characters start with.
+int alarmLeadMinutes(const QString& entry);
+
+// What an entry's action (the text after its lead minutes) asks for.
+enum class AlarmActionKind {
+    None,      // only the lead minutes: nothing happens
+    Voice,     // "Jikandesuyo": the voice file, looped, with the window
+    PlayWav,   // "PlayWav:" + name: that file, looped, with the window
+    WindowOnly, // "SiraseruDake": the window and a beep
+    Command,   // anything else: a command line, without the window
+};
+AlarmActionKind alarmActionKind(const QString& action);
 
 } // namespace rupa

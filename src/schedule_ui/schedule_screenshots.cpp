@@ -90,7 +90,9 @@ int takeScheduleScreenshots(const QString& folder) {
     failures += grabTo(*picker, folder, QStringLiteral("icon-picker.png")) ? 0 : 1;
     picker->hide();
 
-    editor->cmdSyousai->click();
+    failures += takeTimeScreenshots(folder, file, today);
+    editor = frmWriteNew::open();
+    editor->move(40, 40);
     editor->SETUP(today.addDays(3), today.addDays(5), 0, 0, file);
     editor->txtWrite->setPlainText(QStringLiteral("社員旅行"));
     failures += grabTo(*editor, folder, QStringLiteral("editor-range.png")) ? 0 : 1;

@@ -281,7 +281,7 @@ void frmWriteNew::buildMenus() {
         connect(mnuColor[i], &QAction::triggered, this, [this, i] { renameColor(i); });
     }
     mnuChangeDefaulTimeAction = mnuSettei->addAction(t.menuDefaultTimeAction);
-    mnuChangeDefaulTimeAction->setEnabled(false); // the time action dialog is not part of this window
+    connect(mnuChangeDefaulTimeAction, &QAction::triggered, this, [this] { changeDefaultTimeAction(); });
     menuBar->setFixedHeight(menuBar->sizeHint().height());
 
     mnuHide = new QMenu(t.menuEdit, this);
@@ -347,21 +347,7 @@ void frmWriteNew::buildDetail() {
         chkUseTimeYotei[k]->setObjectName(QStringLiteral("chkUseTimeYotei%1").arg(k));
         chkUseTimeYotei[k]->setGeometry(k * 136, 146, 134, 22);
     }
-    linTimeExp = new QWidget(panelDetail);
-    linTimeExp->setObjectName(QStringLiteral("linTimeExp"));
-    linTimeExp->setGeometry(6, 172, 258, 30);
-    const char* ticks[] = {"0", "6", "12", "18"};
-    for (int i = 0; i < 4; ++i) {
-        auto* tick = new QLabel(QString::fromLatin1(ticks[i]), linTimeExp);
-        tick->setGeometry(i * 64, 14, 20, 16);
-    }
-    auto* bar = new QFrame(linTimeExp);
-    bar->setFrameStyle(QFrame::HLine | QFrame::Plain);
-    bar->setGeometry(0, 6, 256, 3);
-    for (int k = 0; k < 2; ++k) {
-        imgSisin[k] = new QLabel(k == 0 ? QStringLiteral("▼") : QStringLiteral("▽"), linTimeExp);
-        imgSisin[k]->setGeometry(0, 0, 12, 12);
-    }
+    buildTimeBar();
     for (int k = 0; k < 2; ++k) {
         const int y = 208 + k * 62;
         cmbHour[k] = new QComboBox(panelDetail);
@@ -390,6 +376,7 @@ void frmWriteNew::buildDetail() {
         txtExpTimeYotei[k]->setReadOnly(true);
         txtExpTimeYotei[k]->setGeometry(0, y + 28, 270, 24);
     }
+    wireTimePanel();
 }
 
 void frmWriteNew::loadLists() {
@@ -415,16 +402,8 @@ void frmWriteNew::setDetail(bool shown) {
     panelDetail->setVisible(shown);
     for (QWidget* w : panelDetail->findChildren<QWidget*>())
         w->setEnabled(shown);
-    if (shown) {
-        // Hour and minute boxes only for the times that are on.
-        for (int k = 0; k < 2; ++k) {
-            const bool on = chkUseTimeYotei[k]->isChecked();
-            cmbHour[k]->setEnabled(on);
-            cmbMinute[k]->setEnabled(on);
-            cmdSetTimerDo[k]->setEnabled(on);
-        }
-        chkUseTimeYotei[1]->setEnabled(chkUseTimeYotei[0]->isChecked());
-    }
+    if (shown)
+        enableTimeControls();
     setFixedSize(shown ? kBasicWidth + kDetailWidth : kBasicWidth, kContentHeight);
     menuBar->setFixedWidth(width());
 }
@@ -536,6 +515,7 @@ void frmWriteNew::afterListChange() {
 }
 
 SaveOutcome frmWriteNew::save(int button) {
+    applyTimesToSelected();
     const SaveOutcome outcome = ed_.SaveKindList();
     showEditor();
     if (outcome == SaveOutcome::Saved || outcome == SaveOutcome::WriteFailed)

@@ -4,6 +4,7 @@
 // selector, the list of the kind's records and the fields of the selected
 // one, and hands every user action to it.
 #include "schedule_ui/schedule_editor.h"
+#include "schedule_ui/time_settings.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -90,6 +91,8 @@ public:
     std::array<QCheckBox*, 2> chkUseTimeYotei{};
     QWidget* linTimeExp = nullptr;
     std::array<QLabel*, 2> imgSisin{};
+    std::array<QLabel*, 2> lblSenser{}; // the knobs' lanes: a press or drag there moves the knob
+    QWidget* linTimeArea = nullptr;     // the span from start to end
     std::array<QComboBox*, 2> cmbHour{};
     std::array<QComboBox*, 2> cmbMinute{};
     std::array<QPushButton*, 2> cmdSetTimerDo{};
@@ -109,6 +112,11 @@ public:
     QAction* mnuMakeFromClip = nullptr;
 
     frmSelectIcon* iconPicker();
+    TimeSettings& times() { return times_; }
+    // The time action dialog for time k (the button "設定").
+    void chooseTimeAction(int k);
+    // The menu "時間予定の初期設定を変更する".
+    void changeDefaultTimeAction();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,11 +143,25 @@ private:
     void afterListChange();
     bool handleKey(QKeyEvent* event);
     QPixmap iconPicture(const IconRef& icon) const;
+    // The time panel (write_window_times.cpp).
+    void buildTimeBar();
+    void wireTimePanel();
+    void ShowTimes();
+    void enableTimeControls();
+    void placeKnobs();
+    void showTimeBoxes(int k);
+    void showTimeDescriptions();
+    void timeBoxEdited(int k);
+    void useTimeClicked(int k);
+    void applyTimesToSelected();
+    bool hasSelection() const;
 
     ScheduleEditor ed_;
     QPixmap dayPicture_;
     frmSelectIcon* picker_ = nullptr;
     bool loading_ = false;
+    TimeSettings times_;
+    bool timeGuard_ = true; // off while the program writes the hour and minute boxes
     bool settingUp_ = false;
     bool showDetail_ = false;
     int rowHeight_ = 18;

@@ -136,19 +136,9 @@ void frmWriteNew::ShowRecord() {
     cmbFurikae->setCurrentIndex(furikaeItem(r.Kakutyou));
     chkHaikeiTyakusyoku->setChecked(Mid(r.Kakutyou, 4, 1) == QLatin1String("1"));
     imgIcon->setPixmap(iconPicture(iconOf(r, ed_.KindIndex)));
-    // The record's times as they stand; changing them is the time panel's work.
-    const QList<QTime> times = ParseTimes(r);
-    chkUseTimeYotei[0]->setChecked(!times.isEmpty());
-    chkUseTimeYotei[1]->setChecked(times.size() >= 2);
-    for (int k = 0; k < 2; ++k) {
-        const QTime t = times.isEmpty() ? QTime(6, 0) : times[std::min<qsizetype>(k, times.size() - 1)];
-        cmbHour[k]->setCurrentText(QString::number(t.hour()));
-        cmbMinute[k]->setCurrentText(QString::number(t.minute()));
-        const int x = (t.hour() * 60 + t.minute()) * 256 / (24 * 60);
-        imgSisin[k]->move(times.isEmpty() ? 0 : x - 6, 0);
-    }
+    ShowTimes();
     if (showDetail_)
-        setDetail(true); // the hour boxes follow the times that are on
+        setDetail(true);
     loading_ = false;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/power.h"
 #include "platform/qt_tray_icon.h"
 #include "platform/screen.h"
+#include "secretary/alarm_window.h"
+#include "secretary/alarm_wiring.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
 #include "secretary/tray_menu.h"
@@ -80,6 +82,10 @@ void frmTaskTray::startMainTimer() {
     menu().loadAddOns();
     if (!secretaryActive_)
         return;
+    // The alarms ride on the main timer; a check of their own unless one was put in.
+    if (!links_.checkAlarms)
+        links_.checkAlarms = makeAlarmCheck();
+    frmAlarm::setFaceIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
     if (Timer1[0].interval() != kNominalMainIntervalMs) {
         Timer1[0].setInterval(kNominalMainIntervalMs);
         Timer1[1].setInterval(kIdleIntervalMs);

@@ -1,0 +1,171 @@
+// The alarm window and the actions it carries out: texts, looping sound,
+// beep, commands without a window, the consent asked for commands from
+// data files in shared folders, and the main timer's check driving it.
+#include "calendar/japanese_texts.h"
+#include "data/date_code.h"
+#include "platform/process.h"
+#include "platform/sound.h"
+#include "secretary/alarm_window.h"
+#include "secretary/alarm_wiring.h"
+#include "support/schedule_set_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace rupa {
+namespace {
+
+struct AlarmWindowTest : test::ScheduleSetFixture {
+    std::shared_ptr<platform::RecordingSoundService> sound = std::make_shared<platform::RecordingSoundService>();
+    std::shared_ptr<platform::RecordingProcessService> process = std::make_shared<platform::RecordingProcessService>();
+    std::shared_ptr<platform::SoundService> oldSound = platform::setSound(sound);
+    std::shared_ptr<platform::ProcessService> oldProcess = platform::setProcess(process);
+
+    AlarmWindowTest() { env.clock().set(QDateTime(QDate(2027, 1, 5), QTime(9, 25, 0, 10))); }
+    ~AlarmWindowTest() override {
+        frmAlarm::closeCurrent();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setSound(oldSound);
+        platform::setProcess(oldProcess);
+    }
+
+    // A weekly record on today's weekday in file.
+    RecordPtr timedRecord(DATACLASS& file, const QString& naiyou, const QString& time, const QString& command) {
+        const QDate day = env.clock().today();
+        RecordPtr r = add(file, codeWeekly(weekday0(day)), naiyou);
+        r->Time = time;
+        r->Command = command;
+        return r;
+    }
+};
+
+TEST_F(AlarmWindowTest, VoiceAlarmShowsTheTextsAndLoopsUntilClosed) {
+    OneData r;
+    r.Naiyou = QStringLiteral("歯医者");
+    r.Memo = QStringLiteral("保険証");
+    frmAlarm::SETUP(r, QStringLiteral("005Jikandesuyo"));
+    frmAlarm* w = frmAlarm::current();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("時間でございます"));
+    EXPECT_EQ(w->lblDate->text(), TimeOfDayText(9 * 60 + 25));
+    EXPECT_EQ(w->lblExp->text(), QStringLiteral("予定のお時間となりました。\r\n歯医者\r\n保険証"));
+    EXPECT_EQ(w->Command1->text(), QStringLiteral("もう良い"));
+    // The button stands under the frame, inside the window.
+    EXPECT_GE(w->Command1->y(), w->fmeExp->geometry().bottom());
+    EXPECT_LE(w->Command1->geometry().bottom(), w->height());
+    EXPECT_EQ(sound->calls, QStringList{QStringLiteral("loop ") + env.programFolder() + QStringLiteral("TimeHasC.wav")});
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(sound->calls.last(), QStringLiteral("stop"));
+    EXPECT_FALSE(sound->looping);
+}
+
+TEST_F(AlarmWindowTest, SoundsBeepAndNamesThatLeaveTheProgramFolder) {
+    OneData r;
+    r.Naiyou = QStringLiteral("x");
+    frmAlarm::SETUP(r, QStringLiteral("010PlayWav:ojikan.wav"));
+    EXPECT_EQ(sound->calls.last(), QStringLiteral("loop ") + env.programFolder() + QStringLiteral("ojikan.wav"));
+    frmAlarm::SETUP(r, QStringLiteral("000SiraseruDake"));
+    EXPECT_EQ(sound->calls.last(), QStringLiteral("beep"));
+    sound->calls.clear();
+    for (const char* name : {"../../etc/x.wav", "/etc/x.wav", "sub/x.wav"}) {
+        frmAlarm::SETUP(r, QStringLiteral("000PlayWav:") + QString::fromLatin1(name));
+        EXPECT_TRUE(frmAlarm::current()->isVisible()) << name; // still the window, in silence
+    }
+    EXPECT_EQ(sound->calls.filter(QStringLiteral("loop")), QStringList{});
+    // An empty entry (a test caller's record without alarms): the text, no sound.
+    frmAlarm::SETUP(r, QString());
+    EXPECT_TRUE(frmAlarm::current()->isVisible());
+}
+
+TEST_F(AlarmWindowTest, CommandsRunWithoutAWindowAndSharedOnesAskFirst) {
+    RecordPtr own = timedRecord(personal(), QStringLiteral("自分"), QStringLiteral("1:9:25:00*"),
+                                QStringLiteral("000Start \"mailto:a@b.jp\""));
+    frmAlarm::SETUP(*own, own->Command);
+    EXPECT_FALSE(frmAlarm::current() && frmAlarm::current()->isVisible());
+    ASSERT_EQ(process->started.size(), 1u);
+    EXPECT_EQ(process->started[0], (platform::ProgramCall{QStringLiteral("xdg-open"), {QStringLiteral("mailto:a@b.jp")}}));
+    EXPECT_TRUE(env.box().shown.isEmpty());
+
+    // The shared file lies outside the user's folder: the user sees the command and decides.
+    RecordPtr other = timedRecord(shared(), QStringLiteral("共有"), QStringLiteral("1:9:25:00*"),
+                                  QStringLiteral("000rm -rf \"my files\""));
+    env.box().answerNext(platform::MsgResult::No);
+    frmAlarm::SETUP(*other, other->Command);
+    ASSERT_EQ(env.box().shown.size(), 1);
+    const platform::MessageRequest& asked = env.box().shown[0].request;
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("rm -rf \"my files\""))) << asked.text.toStdString();
+    EXPECT_EQ(asked.buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(asked.defaultButton, 1); // No is the default
+    EXPECT_EQ(process->started.size(), 1u);
+    env.box().answerNext(platform::MsgResult::Yes);
+    frmAlarm::SETUP(*other, other->Command);
+    ASSERT_EQ(process->started.size(), 2u);
+    EXPECT_EQ(process->started[1],
+              (platform::ProgramCall{QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("my files")}}));
+    EXPECT_FALSE(frmAlarm::current() && frmAlarm::current()->isVisible());
+}
+
+TEST_F(AlarmWindowTest, TimerCheckFiresEachDueRecordAndShowsTheLast) {
+    timedRecord(personal(), QStringLiteral("一つ目"), QStringLiteral("1:9:30:00*"), QStringLiteral("005SiraseruDake"));
+    timedRecord(personal(), QStringLiteral("二つ目"), QStringLiteral("1:9:25:00*"), QStringLiteral("000Jikandesuyo"));
+    timedRecord(personal(), QStringLiteral("後"), QStringLiteral("1:9:40:00*"), QStringLiteral("000SiraseruDake"));
+    const std::function<void()> tick = makeAlarmCheck();
+    env.clock().set(QDateTime(QDate(2027, 1, 5), QTime(9, 24, 0, 10)));
+    tick();
+    EXPECT_FALSE(frmAlarm::current());
+    env.clock().set(QDateTime(QDate(2027, 1, 5), QTime(9, 25, 0, 10)));
+    tick();
+    ASSERT_TRUE(frmAlarm::current());
+    EXPECT_TRUE(frmAlarm::current()->lblExp->text().endsWith(QStringLiteral("二つ目")));
+    EXPECT_EQ(sound->calls, (QStringList{QStringLiteral("beep"),
+                                         QStringLiteral("loop ") + env.programFolder() + QStringLiteral("TimeHasC.wav")}));
+    tick(); // the same minute again
+    EXPECT_EQ(sound->calls.size(), 2);
+}
+
+// A real program, started detached, exactly once, and without this
+// program's own environment.
+TEST_F(AlarmWindowTest, CommandAlarmRunsARealProgramOnceWithATrimmedEnvironment) {
+    platform::setProcess(std::make_shared<platform::DetachedProcessService>());
+    qputenv("RUPA_ALARM_SECRET", "do-not-pass");
+    const QString out = env.programFolder() + QStringLiteral("ran.txt");
+    timedRecord(personal(), QStringLiteral("記録"), QStringLiteral("1:9:30:00*"),
+                QStringLiteral("000/bin/sh -c \"env >> '%1'; echo ran >> '%1'\"").arg(out));
+    const std::function<void()> tick = makeAlarmCheck();
+    for (int s : {0, 20, 40}) { // three ticks in the due minute
+        env.clock().set(QDateTime(QDate(2027, 1, 5), QTime(9, 30, s)));
+        tick();
+    }
+    EXPECT_FALSE(frmAlarm::current() && frmAlarm::current()->isVisible());
+    auto ranLines = [&] {
+        QFile f(out);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return f.readAll();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ranLines().contains("ran\n"); }, 5000));
+    QTest::qWait(300);
+    const QByteArray text = ranLines();
+    EXPECT_EQ(text.count("ran\n"), 1);
+    EXPECT_FALSE(text.contains("RUPA_ALARM_SECRET"));
+    EXPECT_TRUE(text.contains("PATH="));
+    qunsetenv("RUPA_ALARM_SECRET");
+}
+
+TEST(SplitCommandLine, ProgramArgumentsAndStart) {
+    using platform::ProgramCall;
+    EXPECT_EQ(platform::splitCommandLine(QStringLiteral("  ")), std::nullopt);
+    EXPECT_EQ(platform::splitCommandLine(QStringLiteral("notepad")), (ProgramCall{QStringLiteral("notepad"), {}}));
+    EXPECT_EQ(platform::splitCommandLine(QStringLiteral("a \"b c\"; rm x")),
+              (ProgramCall{QStringLiteral("a"), {QStringLiteral("b c;"), QStringLiteral("rm"), QStringLiteral("x")}}));
+    EXPECT_EQ(platform::splitCommandLine(QStringLiteral("Start \"C:\\My Docs\\a.txt\"")),
+              (ProgramCall{QStringLiteral("xdg-open"), {QStringLiteral("C:\\My Docs\\a.txt")}}));
+    EXPECT_EQ(platform::trimmedEnvironment({QStringLiteral("PATH=/bin"), QStringLiteral("API_TOKEN=x"),
+                                            QStringLiteral("LC_ALL=C"), QStringLiteral("DISPLAY=:0")}),
+              (QStringList{QStringLiteral("PATH=/bin"), QStringLiteral("LC_ALL=C"), QStringLiteral("DISPLAY=:0")}));
+}
+
+} // namespace
+} // namespace rupa
