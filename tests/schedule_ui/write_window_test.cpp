@@ -73,8 +73,9 @@ struct WriteWindowTest : test::ScheduleSetFixture {
         }
         cal->lblDay_MouseUp(cellOf(to), 1);
         frmWriteNew* ed = frmWriteNew::instance();
-        if (ed)
+        if (ed) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(ed));
+        }
         return ed;
     }
     static void type(QWidget* w, const QString& text) {
