@@ -258,9 +258,9 @@ void frmExp::createElements() {
     daysArea->setAutoFillBackground(false);
     daysArea->viewport()->setAutoFillBackground(false);
     daysPane_ = new QWidget;
-    daysPane_->setAutoFillBackground(false);
     daysPane_->setAttribute(Qt::WA_TransparentForMouseEvents);
     daysArea->setWidget(daysPane_);
+    daysPane_->setAutoFillBackground(false); // after setWidget, which turns it on
     for (size_t i = 0; i < lblExp.size(); ++i)
         lblExp[i] = newLabel(daysPane_, i % 2 == 0, false);
     lblYouken = {newLabel(this, true, true), newLabel(this, true, true)};

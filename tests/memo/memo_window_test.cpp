@@ -198,6 +198,9 @@ TEST_F(MemoWindow, ManyEntriesScrollInsideAMemoNoTallerThanTheScreen) {
     once(today().addDays(kMemoDays - 1), QStringLiteral("いちばん最後"), kMemoDays);
     frmExp memo;
     memo.EXPDENGON();
+    // The pane of day texts paints nothing of its own: the memo's picture shows through.
+    EXPECT_FALSE(memo.daysArea->widget()->autoFillBackground());
+    EXPECT_FALSE(memo.daysArea->viewport()->autoFillBackground());
     EXPECT_LE(memo.height(), available.height());
     EXPECT_GT(memo.naturalHeightTwips(), memo.heightTwips());
     EXPECT_EQ(memo.widthTwips(), 4855); // the width rule still goes by everything the memo holds
