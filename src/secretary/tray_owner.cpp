@@ -9,6 +9,7 @@
 #include "calendar/rokuyo_table.h"
 #include "data/date_code.h"
 #include "data/holidays.h"
+#include "data/youken_attr.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
@@ -138,10 +139,17 @@ TrayAction trayActionFor(platform::TrayMouse event, int flgDblClick) {
 
 void unpostAllErrands(ALLDATACLASS& errands) {
     for (const auto& file : errands.colAllData) {
+        bool changed = false;
         for (const RecordPtr& r : file->ColData) {
-            if (r->Kakutyou.size() >= 30)
+            if (r->Kakutyou.size() >= 30 && QStringView(r->Kakutyou).mid(24, 6) != QLatin1String("000000")) {
                 r->Kakutyou.replace(24, 6, QStringLiteral("000000"));
+                changed = true;
+            }
         }
+        // The notes' places live in the attribute file: written now, so that
+        // notes taken back do not come out again at the next start.
+        if (changed)
+            WriteYoukenAttr(file->Filename, file->ColData);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/data_set.h"
 #include "secretary/secretary_links.h"
 #include "secretary/tray_owner.h"
+#include "data/youken_attr.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -94,7 +95,15 @@ TEST(TrayMenu, AllErrandsGoBackIntoTheMemo) {
     shortOne->Kakutyou = QStringLiteral("0000");
     file.ColData.add(posted, QStringLiteral("a"));
     file.ColData.add(shortOne, QStringLiteral("b"));
+    ASSERT_TRUE(WriteYoukenAttr(file.Filename, file.ColData));
+    const QString attrFile = youkenAttrPath(file.Filename);
+    const QByteArray whilePosted = env.readFile(attrFile.mid(env.programFolder().size()));
     unpostAllErrands(gErrands);
+    // The attribute file follows at once: a restart does not post the notes again.
+    const QByteArray afterwards = env.readFile(attrFile.mid(env.programFolder().size()));
+    EXPECT_NE(afterwards, whilePosted);
+    ASSERT_TRUE(WriteYoukenAttr(file.Filename, file.ColData));
+    EXPECT_EQ(env.readFile(attrFile.mid(env.programFolder().size())), afterwards);
     EXPECT_EQ(posted->Kakutyou,
               QString(24, QLatin1Char('1')) + QStringLiteral("000000") + QString(36, QLatin1Char('2')));
     EXPECT_EQ(shortOne->Kakutyou, QStringLiteral("0000"));
