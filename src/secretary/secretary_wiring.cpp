@@ -7,6 +7,7 @@
 #include "memo/notice_window.h"
 #include "platform/screen.h"
 #include "schedule_ui/day_menu.h"
+#include "schedule_ui/list_window.h"
 #include "secretary/faces.h"
 #include "secretary/tray_form.h"
 
@@ -53,6 +54,12 @@ void frmTaskTray::wireWindows() {
         return cal && cal->frmToolTip && cal->frmToolTip->isVisible();
     };
 
+    links_.showItiran = [this]() -> QWidget* {
+        frmItiran* list = frmItiran::open();
+        list->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
+        return list;
+    };
+
     links_.memo = [this]() -> QWidget* { return memo_; };
     links_.EXPDENGON = [this] {
         if (!memo_) {
@@ -93,6 +100,7 @@ void frmTaskTray::unwireWindows() {
     gCalendarHooks.speak = nullptr;
     gCalendarHooks.endProgram = nullptr;
     unwireScheduleEditor();
+    links_.showItiran = nullptr;
     SavingIndicator::setHandlers(nullptr, nullptr);
     delete memo_;
 }
