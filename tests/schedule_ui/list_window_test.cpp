@@ -10,6 +10,7 @@
 #include "calendar/calendar_layout.h"
 #include "calendar/calendar_window.h"
 #include "data/date_code.h"
+#include "data/record_groups.h"
 #include "memo/memo_window.h"
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/quick_write.h"
@@ -29,6 +30,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 namespace rupa {
 namespace {
@@ -251,6 +253,39 @@ TEST_F(ListWindowTest, ListModeEditsAWeeklyRecordOnItsFirstWeekdayAndRefreshKeep
     QTest::keyClick(list->lstItiran, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(list->model.list.sortColumn, 0);
     EXPECT_TRUE(list->lstItiran->selectionModel()->selectedRows().isEmpty());
+}
+
+} // namespace
+} // namespace rupa
+
+namespace rupa {
+namespace {
+
+TEST_F(ListWindowTest, ACrowdedDayShrinksItsFontAndOpensAt9PointsWhenPointed) {
+    const QDate busy(2026, 12, 16);
+    for (int i = 0; i < 12; ++i)
+        add(personal(), groupCode(codeOnce(2026, 12, 16), i), QStringLiteral("予定その%1").arg(i));
+    personal().ColData.item(codeOnce(2026, 12, 16))->Memo = QStringLiteral("持ち物");
+    openWindows();
+    // A week page shows memos, a month page does not.
+    page().RefDate = busy;
+    page().ShowPeriod(PeriodOneWeek);
+    EXPECT_TRUE(page().cell(page().cellOfDate(busy)).labels[0].contains(QStringLiteral("メモ：持ち物")));
+    page().ShowPeriod(PeriodMonth);
+    const int n = page().cellOfDate(busy);
+    const CellView& c = page().cell(n);
+    EXPECT_EQ(c.labels[0], QStringLiteral("    予定その0"));
+    EXPECT_LT(c.fontSize, 9.0);
+    EXPECT_GE(c.fontSize, 4.0);
+    EXPECT_EQ(std::fmod(c.fontSize * 2, 1.0), 0.0);
+    EXPECT_FALSE(c.expanded);
+    page().PointDay(n, Qt::NoButton, true);
+    EXPECT_TRUE(c.expanded);
+    EXPECT_EQ(c.fontSize, 9.0);
+    EXPECT_GT(c.drawnRect.height(), c.rect.height());
+    EXPECT_TRUE(page().rect().contains(c.drawnRect));
+    page().PointDay(n == 1 ? 2 : n - 1, Qt::NoButton, true);
+    EXPECT_FALSE(c.expanded);
 }
 
 } // namespace
