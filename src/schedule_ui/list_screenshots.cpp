@@ -97,7 +97,6 @@ int takeListScreenshots(const QString& folder) {
     list->tabs->setCurrentIndex(1);
     list->page->RefDate = today;
     list->page->ShowPeriod(PeriodOneWeek);
-    list->page->PointDay(list->page->cellOfDate(today), Qt::NoButton, true);
     failures += grab(*list, folder, QStringLiteral("notebook-week.png")) ? 0 : 1;
 
     list->resize(860, 620);

@@ -113,8 +113,7 @@ frmItiran::frmItiran() {
     const int left = dataSettingInt(QStringLiteral("frmItiranLeft"), -1);
     if (top >= 0 && left >= 0)
         move(left, top);
-    if (SelectMode == 0)
-        restoreColumnWidths();
+    restoreColumnWidths();
 }
 
 frmItiran::~frmItiran() {
@@ -310,7 +309,16 @@ void frmItiran::copySelected() {
 }
 
 void frmItiran::restoreColumnWidths() {
-    for (int c = 0; c < 4; ++c) {
+    // Wide enough for the longest date text and period text.
+    const QFontMetrics fm = lstItiran->fontMetrics();
+    const int defaults[4] = {fm.horizontalAdvance(QStringLiteral("2000年 10月 15日")) + 12,
+                             fm.horizontalAdvance(QStringLiteral("  △印")) + 12,
+                             fm.horizontalAdvance(QStringLiteral("  △色")) + 24,
+                             fm.horizontalAdvance(QStringLiteral("伝言メモには出さない")) + 12};
+    for (int c = 0; c < 4; ++c)
+        lstItiran->setColumnWidth(c, defaults[c]);
+    // The user's widths count when the window opens in list mode.
+    for (int c = 0; c < 4 && SelectMode == 0; ++c) {
         const int w = dataSettingInt(QStringLiteral("ItiranListWidthPixel") + QString::number(c), 0);
         if (w > 0)
             lstItiran->setColumnWidth(c, w);

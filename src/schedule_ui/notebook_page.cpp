@@ -52,7 +52,7 @@ QPixmap pictureOr(const QString& name, const QSize& size, const std::function<vo
 const NotebookPictures& NotebookPictures::get() {
     static NotebookPictures pics = [] {
         NotebookPictures n;
-        const QColor tops[3] = {QColor(236, 236, 228), QColor(255, 236, 180), QColor(60, 90, 170)};
+        const QColor tops[3] = {QColor(236, 236, 228), QColor(235, 150, 40), QColor(60, 90, 170)};
         for (int i = 0; i < 3; ++i) {
             static const char* names[3] = {"strip-normal.png", "strip-pointed.png", "strip-selected.png"};
             n.strip[i] = pictureOr(QString::fromLatin1(names[i]), QSize(64, 16), [&](QPainter& p) {
@@ -183,11 +183,16 @@ void NotebookPage::layoutCell(CellView& c, bool expanded) {
                 const int natural = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, text).width() + 2;
                 w = std::min(natural, 4 * std::max(1, c.rect.width() - kIconSize));
             }
-            const QRect r = fm.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+            // A one-line label that fits needs no wrapping layout: most labels of a full page are such.
+            const int advance = text.contains(QLatin1Char('\n')) ? -1 : fm.horizontalAdvance(text);
+            const int h = advance >= 0 && advance <= w
+                              ? fm.height()
+                              : fm.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+                                    .height();
             if (rects)
-                rects->push_back(QRect(0, y, w, r.height()));
-            wide = std::max(wide, expanded ? w : fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0)));
-            y += r.height();
+                rects->push_back(QRect(0, y, w, h));
+            wide = std::max(wide, expanded ? w : advance >= 0 ? advance : fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0)));
+            y += h;
         }
         if (widest)
             *widest = wide;
