@@ -1,5 +1,6 @@
 #include "schedule_ui/list_window.h"
 
+#include "app/form_position_window.h"
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "calendar/calendar_window.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -109,10 +111,11 @@ frmItiran::frmItiran() {
     const int w = dataSettingInt(QStringLiteral("frmItiran_width"), 720);
     const int h = dataSettingInt(QStringLiteral("frmItiran_height"), 520);
     resize(std::max(w, 300), std::max(h, 240));
-    const int top = dataSettingInt(QStringLiteral("frmItiranTop"), -1);
-    const int left = dataSettingInt(QStringLiteral("frmItiranLeft"), -1);
-    if (top >= 0 && left >= 0)
-        move(left, top);
+    LoadFormPosition(*this);
+    // "State": 2 maximized, 1 minimized, anything else normal.
+    const int state = dataSettingInt(QStringLiteral("State"), 0);
+    if (state == 2)
+        setWindowState(Qt::WindowMaximized);
     restoreColumnWidths();
 }
 
@@ -198,6 +201,10 @@ QWidget* frmItiran::buildListPanel() {
     connect(cmdKensaku, &QPushButton::clicked, this, [this] { search(); });
     connect(txtKensaku, &QLineEdit::returnPressed, this, [this] { search(); });
     connect(cmdEnd[0], &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdHelp[0], &QPushButton::clicked, this, [] {
+        if (writeWindowHooks().help)
+            writeWindowHooks().help();
+    });
     return panel;
 }
 
@@ -332,6 +339,15 @@ void frmItiran::storeColumnWidths() {
 }
 
 bool frmItiran::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == lblMonth[0] || watched == lblMonth[2]) && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
+        // The month and year open the calendar.
+        if (frmCal* cal = frmCal::instance()) {
+            cal->show();
+            cal->raise();
+        }
+        return true;
+    }
     if (watched == txtKensaku && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonDblClick)) {
         QMetaObject::invokeMethod(txtKensaku, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
@@ -376,8 +392,7 @@ void frmItiran::closeEvent(QCloseEvent* event) {
         return;
     }
     if (windowState() == Qt::WindowNoState) {
-        saveDataSetting(QStringLiteral("frmItiranTop"), QString::number(y()));
-        saveDataSetting(QStringLiteral("frmItiranLeft"), QString::number(x()));
+        SaveFormPosition(*this);
         saveDataSetting(QStringLiteral("frmItiran_width"), QString::number(width()));
         saveDataSetting(QStringLiteral("frmItiran_height"), QString::number(height()));
     }
@@ -385,6 +400,9 @@ void frmItiran::closeEvent(QCloseEvent* event) {
         storeColumnWidths();
     saveDataSetting(QStringLiteral("frmItiran_SelectMode"), QString::number(SelectMode));
     saveDataSetting(QStringLiteral("frmItiran_LastIndex"), QString::number(page->PeriodIndex));
+    if (!(windowState() & Qt::WindowMinimized))
+        saveDataSetting(QStringLiteral("State"), windowState() & Qt::WindowMaximized ? QStringLiteral("2")
+                                                                                    : QStringLiteral("0"));
     quickWrite->hide();
     gItiranOpen = false;
     event->accept();

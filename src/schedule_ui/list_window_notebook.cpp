@@ -89,6 +89,12 @@ QWidget* frmItiran::buildNotebookPanel() {
     }
     box->addLayout(bottom);
     connect(cmdEnd[1], &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdHelp[1], &QPushButton::clicked, this, [] {
+        if (writeWindowHooks().help)
+            writeWindowHooks().help();
+    });
+    lblMonth[0]->installEventFilter(this);
+    lblMonth[2]->installEventFilter(this);
 
     page->pageShown = [this] {
         showPeriodButtons();
