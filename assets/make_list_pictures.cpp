@@ -100,9 +100,14 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/grp/itiran/");
     QDir().mkpath(folder);
-    bool ok = strip(QColor(250, 250, 244), QColor(214, 214, 200)).save(folder + QStringLiteral("strip-normal.png"));
-    ok = strip(QColor(250, 176, 70), QColor(214, 120, 20)).save(folder + QStringLiteral("strip-pointed.png")) && ok;
-    ok = strip(QColor(110, 140, 210), QColor(40, 70, 150)).save(folder + QStringLiteral("strip-selected.png")) && ok;
+    bool ok =
+        strip(QColor(250, 250, 244), QColor(214, 214, 200)).save(folder + QStringLiteral("strip-normal.png"));
+    ok = strip(QColor(250, 176, 70), QColor(214, 120, 20))
+             .save(folder + QStringLiteral("strip-pointed.png")) &&
+         ok;
+    ok = strip(QColor(110, 140, 210), QColor(40, 70, 150))
+             .save(folder + QStringLiteral("strip-selected.png")) &&
+         ok;
     ok = trash(false).save(folder + QStringLiteral("trash-closed.png")) && ok;
     ok = trash(true).save(folder + QStringLiteral("trash-open.png")) && ok;
     ok = pointer(false).save(folder + QStringLiteral("cursor-move.png")) && ok;

@@ -35,7 +35,8 @@ struct ListSandbox {
         }
         platform::setSettingsBackend(
             std::make_shared<platform::SettingsBackend>(dir.path() + QStringLiteral("/settings.reg")));
-        platform::setClock(std::make_shared<platform::ManualClock>(QDateTime(QDate(2025, 5, 14), QTime(9, 0))));
+        platform::setClock(
+            std::make_shared<platform::ManualClock>(QDateTime(QDate(2025, 5, 14), QTime(9, 0))));
         gProgramFolder = dir.path() + QStringLiteral("/");
         gAllDataIni = gProgramFolder + QStringLiteral("grp/alldata.ini");
         gUserName = QStringLiteral("u");

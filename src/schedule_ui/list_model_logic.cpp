@@ -39,27 +39,43 @@ int number(const std::vector<int>& v, size_t i) {
 
 const QStringList& listKindItems() {
     static const QStringList items = {
-        QStringLiteral("全部"),           QStringLiteral("○年○月○日の予定"),     QStringLiteral("毎年○月○日の予定"),
-        QStringLiteral("毎年○月第○ ○曜日の予定"), QStringLiteral("毎月○日の予定"),   QStringLiteral("毎月第○ ○曜日の予定"),
-        QStringLiteral("隔週○曜日の予定"), QStringLiteral("毎週○曜日の予定"),
+        QStringLiteral("全部"),
+        QStringLiteral("○年○月○日の予定"),
+        QStringLiteral("毎年○月○日の予定"),
+        QStringLiteral("毎年○月第○ ○曜日の予定"),
+        QStringLiteral("毎月○日の予定"),
+        QStringLiteral("毎月第○ ○曜日の予定"),
+        QStringLiteral("隔週○曜日の予定"),
+        QStringLiteral("毎週○曜日の予定"),
     };
     return items;
 }
 
 const QStringList& listPeriodTexts() {
     static const QStringList texts = {
-        QStringLiteral("伝言メモには出さない"), QStringLiteral("当日"),     QStringLiteral("前の日"),
-        QStringLiteral("２日前"),               QStringLiteral("３日前"),   QStringLiteral("４日前"),
-        QStringLiteral("５日前"),               QStringLiteral("６日前"),   QStringLiteral("一週間前"),
-        QStringLiteral("二週間前"),             QStringLiteral("三週間前"), QStringLiteral("四週間前"),
-        QStringLiteral("10日前"),               QStringLiteral("20日前"),   QStringLiteral("30日前"),
+        QStringLiteral("伝言メモには出さない"),
+        QStringLiteral("当日"),
+        QStringLiteral("前の日"),
+        QStringLiteral("２日前"),
+        QStringLiteral("３日前"),
+        QStringLiteral("４日前"),
+        QStringLiteral("５日前"),
+        QStringLiteral("６日前"),
+        QStringLiteral("一週間前"),
+        QStringLiteral("二週間前"),
+        QStringLiteral("三週間前"),
+        QStringLiteral("四週間前"),
+        QStringLiteral("10日前"),
+        QStringLiteral("20日前"),
+        QStringLiteral("30日前"),
     };
     return texts;
 }
 
 const QStringList& weekdayLongNames() {
-    static const QStringList names = {QStringLiteral("日曜日"), QStringLiteral("月曜日"), QStringLiteral("火曜日"),
-                                      QStringLiteral("水曜日"), QStringLiteral("木曜日"), QStringLiteral("金曜日"),
+    static const QStringList names = {QStringLiteral("日曜日"), QStringLiteral("月曜日"),
+                                      QStringLiteral("火曜日"), QStringLiteral("水曜日"),
+                                      QStringLiteral("木曜日"), QStringLiteral("金曜日"),
                                       QStringLiteral("土曜日")};
     return names;
 }
@@ -79,7 +95,8 @@ QString listDateText(const QString& setDate) {
     case KindYearly:
         return pad(number(n, 0), 2) + QStringLiteral("月") + pad(number(n, 1), 3) + QStringLiteral("日");
     case KindYearlyWeekday:
-        return pad(number(n, 0), 3) + QStringLiteral("月第") + pad(number(n, 2), 2) + weekdayName(number(n, 3));
+        return pad(number(n, 0), 3) + QStringLiteral("月第") + pad(number(n, 2), 2) +
+               weekdayName(number(n, 3));
     case KindMonthly:
         return QStringLiteral("毎月    ") + pad(number(n, 1), 3) + QStringLiteral("日");
     case KindMonthlyWeekday:
@@ -115,7 +132,8 @@ ShownList buildShownList(const ALLDATACLASS& set, int fileItem, int kindItem) {
     list.status = name;
     if (kindItem >= 1)
         list.status += QLatin1Char(' ') + listKindItems().value(kindItem);
-    list.status += QStringLiteral(" はただいま") + QString::number(list.rows.size()) + QStringLiteral("件承っております。");
+    list.status += QStringLiteral(" はただいま") + QString::number(list.rows.size()) +
+                   QStringLiteral("件承っております。");
     int i = 0;
     for (const RecordPtr& r : list.rows)
         r->Compare = listDateText(r->SetDate) + QLatin1Char(':') + pad(i++, 5);
@@ -159,8 +177,9 @@ int searchShown(ShownList& list, const QString& text) {
     const int count = int(found.size());
     found.insert(found.end(), rest.begin(), rest.end());
     list.rows = std::move(found);
-    list.status = count == 0 ? QStringLiteral(" 見付かりませんでした。")
-                             : QLatin1Char(' ') + QString::number(count) + QStringLiteral("件見付かりました。");
+    list.status = count == 0
+                      ? QStringLiteral(" 見付かりませんでした。")
+                      : QLatin1Char(' ') + QString::number(count) + QStringLiteral("件見付かりました。");
     return count;
 }
 

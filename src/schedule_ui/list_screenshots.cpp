@@ -65,17 +65,22 @@ int takeListScreenshots(const QString& folder) {
     const QDate today = platform::clock().today();
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     Samples s(file);
-    s.add(MakeSetDate(KindOnce, today).code, QStringLiteral("企画会議"), 2, 8, QStringLiteral("第二会議室、資料20部"));
-    s.add(MakeSetDate(KindOnce, today).code, QStringLiteral("歯医者"), 1, 2, QString(), QStringLiteral("0001"), 12);
-    s.add(MakeSetDate(KindWeekly, monday).code, QStringLiteral("週次定例会"), 3, 1, QStringLiteral("議事録当番"));
+    s.add(MakeSetDate(KindOnce, today).code, QStringLiteral("企画会議"), 2, 8,
+          QStringLiteral("第二会議室、資料20部"));
+    s.add(MakeSetDate(KindOnce, today).code, QStringLiteral("歯医者"), 1, 2, QString(),
+          QStringLiteral("0001"), 12);
+    s.add(MakeSetDate(KindWeekly, monday).code, QStringLiteral("週次定例会"), 3, 1,
+          QStringLiteral("議事録当番"));
     s.add(MakeSetDate(KindWeekly, monday.addDays(2)).code, QStringLiteral("ノー残業デー"), 4, 0);
     s.add(MakeSetDate(KindMonthly, monday.addDays(3)).code, QStringLiteral("経費精算の締め"), 5, 11);
     s.add(MakeSetDate(KindYearly, monday.addDays(4)).code, QStringLiteral("母の誕生日"), 1, 15);
     s.add(MakeSetDate(KindBiweekly, monday.addDays(1)).code, QStringLiteral("部会"), 2, 8);
-    s.add(MakeSetDate(KindOnce, monday.addDays(5)).code, QStringLiteral("同窓会"), 6, 22, QStringLiteral("駅前 18時"));
+    s.add(MakeSetDate(KindOnce, monday.addDays(5)).code, QStringLiteral("同窓会"), 6, 22,
+          QStringLiteral("駅前 18時"));
     const QDate busy = monday.addDays(3);
-    static const char16_t* busyTexts[] = {u"朝礼", u"来客対応", u"会議資料の作成", u"昼食会", u"打ち合わせ",
-                                          u"見積もり送付", u"電話会議", u"日報", u"買い物"};
+    static const char16_t* busyTexts[] = {u"朝礼",     u"来客対応",   u"会議資料の作成",
+                                          u"昼食会",   u"打ち合わせ", u"見積もり送付",
+                                          u"電話会議", u"日報",       u"買い物"};
     for (const char16_t* t : busyTexts)
         s.add(MakeSetDate(KindOnce, busy).code, QString::fromUtf16(t), 0, 3);
 

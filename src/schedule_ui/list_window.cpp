@@ -20,9 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -166,7 +166,8 @@ QWidget* frmItiran::buildListPanel() {
     lstItiran->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lstItiran->verticalHeader()->setDefaultSectionSize(lstItiran->fontMetrics().height() + 2);
     lstItiran->horizontalHeader()->setStretchLastSection(true);
-    lstItiran->horizontalHeader()->setMinimumSectionSize(lstItiran->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    lstItiran->horizontalHeader()->setMinimumSectionSize(
+        lstItiran->fontMetrics().horizontalAdvance(QStringLiteral("000")));
     lstItiran->horizontalHeader()->setSectionsClickable(true);
     lstItiran->setContextMenuPolicy(Qt::CustomContextMenu);
     lstItiran->setWordWrap(false);
@@ -272,8 +273,8 @@ void frmItiran::sortBy(int column) {
     const QFontMetrics fm = lstItiran->horizontalHeader()->fontMetrics();
     for (int c = 0; c < kListColumns; ++c) {
         const QString wide = sortHeader(c, true, true);
-        model.headers[size_t(c)] =
-            sortHeader(c, c == column, lstItiran->horizontalHeader()->sectionSize(c) >= fm.horizontalAdvance(wide) + 8);
+        model.headers[size_t(c)] = sortHeader(
+            c, c == column, lstItiran->horizontalHeader()->sectionSize(c) >= fm.horizontalAdvance(wide) + 8);
     }
     model.refill();
 }
@@ -348,7 +349,8 @@ bool frmItiran::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if (watched == txtKensaku && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonDblClick)) {
+    if (watched == txtKensaku &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonDblClick)) {
         QMetaObject::invokeMethod(txtKensaku, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::KeyPress && (watched == lstItiran || watched == page)) {
@@ -401,8 +403,8 @@ void frmItiran::closeEvent(QCloseEvent* event) {
     saveDataSetting(QStringLiteral("frmItiran_SelectMode"), QString::number(SelectMode));
     saveDataSetting(QStringLiteral("frmItiran_LastIndex"), QString::number(page->PeriodIndex));
     if (!(windowState() & Qt::WindowMinimized))
-        saveDataSetting(QStringLiteral("State"), windowState() & Qt::WindowMaximized ? QStringLiteral("2")
-                                                                                    : QStringLiteral("0"));
+        saveDataSetting(QStringLiteral("State"),
+                        windowState() & Qt::WindowMaximized ? QStringLiteral("2") : QStringLiteral("0"));
     quickWrite->hide();
     gItiranOpen = false;
     event->accept();

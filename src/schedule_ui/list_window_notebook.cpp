@@ -67,11 +67,13 @@ QWidget* frmItiran::buildNotebookPanel() {
     for (int i = 0; i < 3; ++i) {
         cmdItimaiMekuru[size_t(i)]->setFocusPolicy(Qt::NoFocus);
         top->addWidget(cmdItimaiMekuru[size_t(i)]);
-        connect(cmdItimaiMekuru[size_t(i)], &QPushButton::clicked, this, [this, i] { page->TurnPage(i - 1); });
+        connect(cmdItimaiMekuru[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { page->TurnPage(i - 1); });
     }
     box->addLayout(top);
     page = new NotebookPage;
     page->letInterfaceRun = true;
+    page->setMinimumSize(267, 84); // 4000 × 1250 twips
     page->installEventFilter(this);
     box->addWidget(page, 1);
     auto* bottom = new QHBoxLayout;
@@ -137,7 +139,8 @@ void frmItiran::writeOnDay(int cell, const QPoint&) {
     const CellView& c = page->cell(cell);
     const QDate date = c.content.date;
     QString code = MakeSetDate(KindOnce, date).code;
-    quickWrite->move(page->mapToGlobal(QPoint(c.drawnRect.left(), c.drawnRect.top() + std::min(c.contentHeight, c.drawnRect.height()))));
+    quickWrite->move(page->mapToGlobal(
+        QPoint(c.drawnRect.left(), c.drawnRect.top() + std::min(c.contentHeight, c.drawnRect.height()))));
     const QString answer = quickWrite->GetStrings(QString(), date, code);
     if (answer.isEmpty()) {
         page->setFocus();
@@ -205,7 +208,8 @@ void frmItiran::moveEntry(int e, int targetCell, bool copy) {
     QApplication::restoreOverrideCursor();
     page->CopyDrag = false;
     if (out == MoveOutcome::Done) {
-        const RedrawPlan plan = redrawAfterMove(entry, page->PageDays, sourceCell - 1, targetCell - 1, target);
+        const RedrawPlan plan =
+            redrawAfterMove(entry, page->PageDays, sourceCell - 1, targetCell - 1, target);
         if (plan.wholePage) {
             page->RebuildPage();
         } else {

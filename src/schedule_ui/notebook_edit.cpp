@@ -17,7 +17,8 @@ using platform::MsgIcon;
 namespace {
 
 bool isHolidayFile(const DATACLASS& file) {
-    return file.SymbolName == kHolidaySymbol || file.Filename.compare(QStringLiteral("NatKyu.his"), Qt::CaseInsensitive) == 0;
+    return file.SymbolName == kHolidaySymbol ||
+           file.Filename.compare(QStringLiteral("NatKyu.his"), Qt::CaseInsensitive) == 0;
 }
 
 // A group as GroupOfDate gives it, without the blank record it makes for an empty day.
@@ -98,8 +99,8 @@ MoveOutcome moveEntryData(const CellEntry& entry, const QDate& cellDate, MoveOp 
     const QString targetCode = MakeSetDate(kind, targetDate).code;
     const QDate source = sourceDayOf(entry, cellDate);
     const RecordCollection group = GroupOfDate(kind, file->GetAllYotei(source), source, file);
-    const bool moved = !groupRecords(group).empty() &&
-                       MoveInGroup(*file, group, entry.SetDate, targetCode, op, targetDate);
+    const bool moved =
+        !groupRecords(group).empty() && MoveInGroup(*file, group, entry.SetDate, targetCode, op, targetDate);
     if (!moved) {
         MsgBox(kVanishedText, MsgButtons::Ok);
         return MoveOutcome::Vanished;
@@ -156,7 +157,8 @@ QString trashQuestion(const CellEntry& entry, const QDate& cellDate) {
            QStringLiteral("\r\n\r\nをけします。\r\nよろしいですか？");
 }
 
-DivideOutcome divideEntry(const CellEntry& entry, const QDate& cellDate, const QDate& from, const QDate& till) {
+DivideOutcome divideEntry(const CellEntry& entry, const QDate& cellDate, const QDate& from,
+                          const QDate& till) {
     DATACLASS* file = entry.file;
     if (!file)
         return DivideOutcome::Vanished;
@@ -182,7 +184,8 @@ DivideOutcome divideEntry(const CellEntry& entry, const QDate& cellDate, const Q
         const QString once = MakeSetDate(KindOnce, d).code;
         RecordPtr copy = CopyRecord(*original);
         copy->SetDate = once;
-        MoveInGroup(*file, GroupOfDate(KindOnce, file->GetAllYotei(d), d, file), once, once, MoveOp::Add, d, copy);
+        MoveInGroup(*file, GroupOfDate(KindOnce, file->GetAllYotei(d), d, file), once, once, MoveOp::Add, d,
+                    copy);
     }
     MoveInGroup(*file, GroupOfDate(kind, file->GetAllYotei(source), source, file), entry.SetDate,
                 entry.SetDate, MoveOp::Delete, source);

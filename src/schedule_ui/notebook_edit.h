@@ -44,7 +44,8 @@ QString trashQuestion(const CellEntry& entry, const QDate& cellDate);
 enum class DivideOutcome { Done, Refused, Cancelled, SaveFailed, Vanished };
 // Spreads a recurring schedule over the days from..till as date-only
 // schedules and deletes it; an invalid from means cancelled.
-DivideOutcome divideEntry(const CellEntry& entry, const QDate& cellDate, const QDate& from, const QDate& till);
+DivideOutcome divideEntry(const CellEntry& entry, const QDate& cellDate, const QDate& from,
+                          const QDate& till);
 
 // frmSetPeriod's answer for two chosen months: the 1st of the first, the last day of the second.
 struct Period {
@@ -55,11 +56,13 @@ Period periodOfMonths(int fromYear, int fromMonth, int tillYear, int tillMonth);
 // A quick-written schedule filed into the first schedule file on the date; false when the save failed.
 bool fileQuickWrite(const QString& text, const QString& code, const QDate& date);
 
-inline const QString kFileBusyText = QStringLiteral("ただいまデータファイルが使用されていたため変更できませんでした。\r\n"
-                                                    "動かせるデータだけ再表示します。");
+inline const QString kFileBusyText =
+    QStringLiteral("ただいまデータファイルが使用されていたため変更できませんでした。\r\n"
+                   "動かせるデータだけ再表示します。");
 inline const QString kHolidayMoveRefusal = QStringLiteral("国民の休日のデータは変更できません");
 inline const QString kVanishedText = QStringLiteral("おおっと、おかしいぞ？");
-inline const QString kDivideSaveFailed = QStringLiteral("セーブに失敗しました。\r\n誤解を防ぐため元に戻します。");
+inline const QString kDivideSaveFailed =
+    QStringLiteral("セーブに失敗しました。\r\n誤解を防ぐため元に戻します。");
 inline const QString kReadPartlyText =
     QStringLiteral("誰かが情報を更新していたために情報の一部は更新できませんでした。");
 

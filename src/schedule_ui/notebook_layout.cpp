@@ -106,7 +106,8 @@ DayContent FillDayFrom(const QDate& date, const QDate& refDate, const QDate& tod
         e.color = std::clamp(int(r->Color), 0, 7);
         if (r->Icon <= 0) {
             e.builtIn = true;
-            e.icon = r->Naiyou.contains(QStringLiteral("誕生日")) ? 100 : KindNumber(SetDateKind(r->SetDate)) - 1;
+            e.icon =
+                r->Naiyou.contains(QStringLiteral("誕生日")) ? 100 : KindNumber(SetDateKind(r->SetDate)) - 1;
         } else {
             e.builtIn = false;
             e.icon = r->Icon - 1;

@@ -70,9 +70,8 @@ const NotebookPictures& NotebookPictures::get() {
             p.fillRect(8, 10, 16, 20, Qt::gray);
             p.fillRect(2, 0, 4, 14, Qt::darkGray);
         });
-        n.moveCursor = pictureOr(QStringLiteral("cursor-move.png"), QSize(32, 32), [](QPainter& p) {
-            p.fillRect(0, 0, 10, 10, Qt::black);
-        });
+        n.moveCursor = pictureOr(QStringLiteral("cursor-move.png"), QSize(32, 32),
+                                 [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::black); });
         n.copyCursor = pictureOr(QStringLiteral("cursor-copy.png"), QSize(32, 32), [](QPainter& p) {
             p.fillRect(0, 0, 10, 10, Qt::black);
             p.fillRect(14, 14, 10, 10, Qt::black);
@@ -130,16 +129,19 @@ void NotebookPage::BuildPage(const QDate& start, int days, int columns, int rows
     // The user's own page background, when there is one.
     background_ = QPixmap();
     const QString userFolder = gProgramFolder + gUserName + QLatin1Char('/');
-    const QStringList bk = QDir(userFolder).entryList({QStringLiteral("Itiranbk.*")}, QDir::Files, QDir::Name);
+    const QStringList bk =
+        QDir(userFolder).entryList({QStringLiteral("Itiranbk.*")}, QDir::Files, QDir::Name);
     if (!bk.isEmpty())
         background_.load(userFolder + bk.first());
-    cells_.assign(size_t(days), CellView{});
+    // The cells of the page shown stay on screen until each is filled anew.
+    cells_.resize(size_t(days));
     if (pageShown)
         pageShown();
     for (int i = 0; i < days; ++i) {
         CellView& c = cells_[size_t(i)];
-        c.rect = QRect(cellSize_.width() * (i % columns), cellSize_.height() * (i / columns), cellSize_.width(),
-                       cellSize_.height());
+        c = CellView{};
+        c.rect = QRect(cellSize_.width() * (i % columns), cellSize_.height() * (i / columns),
+                       cellSize_.width(), cellSize_.height());
         FillDay(i + 1, start.addDays(i));
         if (letInterfaceRun) {
             update(c.rect);
@@ -185,22 +187,27 @@ void NotebookPage::layoutCell(CellView& c, bool expanded) {
             }
             // A one-line label that fits needs no wrapping layout: most labels of a full page are such.
             const int advance = text.contains(QLatin1Char('\n')) ? -1 : fm.horizontalAdvance(text);
-            const int h = advance >= 0 && advance <= w
-                              ? fm.height()
-                              : fm.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
-                                    .height();
+            const int h =
+                advance >= 0 && advance <= w
+                    ? fm.height()
+                    : fm.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+                          .height();
             if (rects)
                 rects->push_back(QRect(0, y, w, h));
-            wide = std::max(wide, expanded ? w : advance >= 0 ? advance : fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0)));
+            wide =
+                std::max(wide, expanded       ? w
+                               : advance >= 0 ? advance
+                                              : fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0)));
             y += h;
         }
         if (widest)
             *widest = wide;
         return y;
     };
-    c.fontSize = expanded ? 9.0
-                          : fitFontSize([&](double pt) { return measure(pt, nullptr, nullptr); }, c.rect.height(),
-                                        dataSettingInt(QStringLiteral("frmItiran_MinimumFontSize"), 4));
+    c.fontSize = expanded
+                     ? 9.0
+                     : fitFontSize([&](double pt) { return measure(pt, nullptr, nullptr); }, c.rect.height(),
+                                   dataSettingInt(QStringLiteral("frmItiran_MinimumFontSize"), 4));
     std::vector<QRect> rects;
     c.contentHeight = measure(c.fontSize, &rects, &c.widestLabel);
     c.drawnRect = c.rect;
@@ -241,7 +248,8 @@ void NotebookPage::paintCell(QPainter& p, const CellView& c, int n) const {
     hf.setPointSizeF(9);
     hf.setBold(true);
     p.setFont(hf);
-    const QColor head = c.highlightText ? palette().color(QPalette::HighlightedText) : qc(c.content.headerColor);
+    const QColor head =
+        c.highlightText ? palette().color(QPalette::HighlightedText) : qc(c.content.headerColor);
     p.setPen(head);
     const QRect numberRect(r.left() + 1, r.top(), r.width() - 1, c.headerHeight);
     p.drawText(numberRect, Qt::AlignLeft | Qt::AlignBottom, c.content.dayNumber);
@@ -249,7 +257,8 @@ void NotebookPage::paintCell(QPainter& p, const CellView& c, int n) const {
     hf.setBold(false);
     hf.setPointSizeF(8);
     p.setFont(hf);
-    p.drawText(numberRect.adjusted(numberWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom, c.content.property);
+    p.drawText(numberRect.adjusted(numberWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom,
+               c.content.property);
 
     QFont ef = font();
     ef.setPointSizeF(c.fontSize);
@@ -385,8 +394,9 @@ void NotebookPage::PointDay(int n, Qt::MouseButtons buttons, bool fromKeyboard) 
     if (n < 1 || n > int(cells_.size()))
         return;
     CellView& c = cell(n);
-    const QPoint tipAt = fromKeyboard ? mapToGlobal(QPoint(c.drawnRect.left(), c.drawnRect.top() + c.contentHeight))
-                                      : QCursor::pos() + QPoint(20, 20);
+    const QPoint tipAt = fromKeyboard
+                             ? mapToGlobal(QPoint(c.drawnRect.left(), c.drawnRect.top() + c.contentHeight))
+                             : QCursor::pos() + QPoint(20, 20);
     showTip(DayTipText(c.content.date), tipAt);
     if (showTrash)
         showTrash(false);
@@ -412,8 +422,8 @@ void NotebookPage::PointDay(int n, Qt::MouseButtons buttons, bool fromKeyboard) 
         restedOnce_ = true;
         c.header = DragEntry || RangeStart.isValid() ? HeaderSelected : HeaderPointed;
         c.highlightText = true;
-        const bool overflows = c.contentHeight > c.rect.height() || c.widestLabel > c.rect.width() + 4 ||
-                               c.fontSize < 9;
+        const bool overflows =
+            c.contentHeight > c.rect.height() || c.widestLabel > c.rect.width() + 4 || c.fontSize < 9;
         if (!DragEntry && !RangeStart.isValid() && overflows)
             c.expanded = true;
         DrawDay(n);
@@ -425,7 +435,8 @@ void NotebookPage::PointEntry(int e, Qt::MouseButtons buttons, bool fromKeyboard
     if (!en)
         return;
     if (DragEntry) {
-        setCursor(QCursor(CopyDrag ? NotebookPictures::get().copyCursor : NotebookPictures::get().moveCursor, 0, 0));
+        setCursor(QCursor(CopyDrag ? NotebookPictures::get().copyCursor : NotebookPictures::get().moveCursor,
+                          0, 0));
         if (buttons == Qt::NoButton && !fromKeyboard)
             cancelDrag();
     } else if (e != CurEntry) {
@@ -451,7 +462,8 @@ void NotebookPage::mousePressEvent(QMouseEvent* ev) {
         DragEntry = e;
         dragReachedOther = false;
         CopyDrag = ev->modifiers() == Qt::ControlModifier;
-        setCursor(QCursor(CopyDrag ? NotebookPictures::get().copyCursor : NotebookPictures::get().moveCursor, 0, 0));
+        setCursor(QCursor(CopyDrag ? NotebookPictures::get().copyCursor : NotebookPictures::get().moveCursor,
+                          0, 0));
         update();
         return;
     }

@@ -74,14 +74,14 @@ public:
     QRect entryRect(int e) const;         // in page coordinates
 
     // Hooks the window gives.
-    std::function<void()> pageShown;                         // month labels and buttons follow
-    std::function<void(int cell, const QPoint& global)> releasedOnDay;        // left, one day, no drag
-    std::function<void(int cell, const QPoint& global)> dayMenuRequested;     // right on a day
-    std::function<void(int entry, const QPoint& global)> entryClicked;        // left on an entry
-    std::function<void(int entry, const QPoint& global)> entryMenuRequested;  // right on an entry
-    std::function<void(const QDate& from, const QDate& till)> rangeChosen;    // left drag over days
-    std::function<void(int entry, int targetCell)> entryDropped;              // drag onto another day
-    std::function<bool(const QPoint& global)> overTrash;                      // pointer over the trash
+    std::function<void()> pageShown;                                      // month labels and buttons follow
+    std::function<void(int cell, const QPoint& global)> releasedOnDay;    // left, one day, no drag
+    std::function<void(int cell, const QPoint& global)> dayMenuRequested; // right on a day
+    std::function<void(int entry, const QPoint& global)> entryClicked;    // left on an entry
+    std::function<void(int entry, const QPoint& global)> entryMenuRequested; // right on an entry
+    std::function<void(const QDate& from, const QDate& till)> rangeChosen;   // left drag over days
+    std::function<void(int entry, int targetCell)> entryDropped;             // drag onto another day
+    std::function<bool(const QPoint& global)> overTrash;                     // pointer over the trash
     std::function<void(bool open)> showTrash;
     std::function<void(int entry)> entryDroppedOnTrash;
 

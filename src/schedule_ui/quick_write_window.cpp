@@ -22,7 +22,8 @@
 
 namespace rupa {
 
-frmQuickWrite::frmQuickWrite() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+frmQuickWrite::frmQuickWrite()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmQuickWrite"));
     setWindowTitle(QStringLiteral("書き込みウィンドウ"));
     auto* box = new QVBoxLayout(this);
@@ -90,7 +91,8 @@ QString frmQuickWrite::GetStrings(const QString&, const QDate& day, QString& cod
     }
     // Kept inside the screen: the caller placed it below the day.
     adjustSize();
-    if (QScreen* s = QGuiApplication::screenAt(pos()) ? QGuiApplication::screenAt(pos()) : QGuiApplication::primaryScreen()) {
+    if (QScreen* s = QGuiApplication::screenAt(pos()) ? QGuiApplication::screenAt(pos())
+                                                      : QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
         QPoint p = pos();
         p.setX(std::min(p.x(), area.right() - width()));
@@ -185,8 +187,9 @@ void frmSetPeriod::GetPeriod(const QDate& reference, const QPoint& at, QDate& fr
     from = till = QDate();
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const Period p = periodOfMonths(dlg.cmbYear[0]->currentData().toInt(), dlg.cmbMonth[0]->currentData().toInt(),
-                                    dlg.cmbYear[1]->currentData().toInt(), dlg.cmbMonth[1]->currentData().toInt());
+    const Period p =
+        periodOfMonths(dlg.cmbYear[0]->currentData().toInt(), dlg.cmbMonth[0]->currentData().toInt(),
+                       dlg.cmbYear[1]->currentData().toInt(), dlg.cmbMonth[1]->currentData().toInt());
     from = p.from;
     till = p.till;
 }

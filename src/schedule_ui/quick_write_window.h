@@ -17,7 +17,8 @@ class frmQuickWrite : public QWidget {
 public:
     frmQuickWrite();
     void SETUP(QWidget* owner);
-    // The typed text ("" when cancelled, the hand-over marker when the editor took over); code gets the chosen kind's code.
+    // The typed text ("" when cancelled, the hand-over marker when the editor took over); code gets the
+    // chosen kind's code.
     QString GetStrings(const QString& unused, const QDate& day, QString& code);
 
     QPlainTextEdit* txtWrite = nullptr;

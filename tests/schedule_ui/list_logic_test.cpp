@@ -61,7 +61,8 @@ TEST_F(ListLogicTest, PeriodSortPutsTenDaysBetweenOneAndTwoWeeks) {
 
 TEST_F(ListLogicTest, SearchMovesFoundRowsToTheTopLastFoundFirst) {
     for (int i = 1; i <= 6; ++i)
-        add(personal(), codeYearly(1, i), i == 2 || i == 5 ? QStringLiteral("row %1 ABC").arg(i) : QStringLiteral("row %1").arg(i));
+        add(personal(), codeYearly(1, i),
+            i == 2 || i == 5 ? QStringLiteral("row %1 ABC").arg(i) : QStringLiteral("row %1").arg(i));
     ShownList list = buildShownList(gSchedules, all(), 0);
     EXPECT_EQ(searchShown(list, QStringLiteral("abc")), 2);
     EXPECT_EQ(list.status, QStringLiteral(" 2件見付かりました。"));
@@ -201,7 +202,8 @@ TEST_F(MoveTest, DeleteAsksAndRenumbersTheRest) {
     add(personal(), groupCode(codeOnce(2024, 5, 22), 1), QStringLiteral("b"));
     const CellEntry e = entryOf(QDate(2024, 5, 22), QStringLiteral("a"));
     EXPECT_EQ(trashQuestion(e, QDate(2024, 5, 22)),
-              KindPhrase(QDate(2024, 5, 22), 0) + QStringLiteral("\r\n\r\na\r\n\r\nをけします。\r\nよろしいですか？"));
+              KindPhrase(QDate(2024, 5, 22), 0) +
+                  QStringLiteral("\r\n\r\na\r\n\r\nをけします。\r\nよろしいですか？"));
     EXPECT_EQ(moveEntryData(e, QDate(2024, 5, 22), MoveOp::Delete, {}), MoveOutcome::Done);
     ASSERT_TRUE(personal().ColData.contains(codeOnce(2024, 5, 22)));
     EXPECT_EQ(personal().ColData.item(codeOnce(2024, 5, 22))->Naiyou, QStringLiteral("b"));

@@ -90,8 +90,8 @@ struct ListWindowTest : test::ScheduleSetFixture {
         return page().entryRect(page().cellOfDate(d) * 100 + k).center();
     }
     QPoint cellCentre(const QDate& d) { return page().cell(page().cellOfDate(d)).rect.center(); }
-    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons, Qt::MouseButton button = Qt::NoButton,
-               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons,
+               Qt::MouseButton button = Qt::NoButton, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QMouseEvent ev(type, at, page().mapToGlobal(at), button, buttons, mods);
         QApplication::sendEvent(&page(), &ev);
     }
