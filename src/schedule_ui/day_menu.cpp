@@ -8,6 +8,7 @@
 #include "calendar/day_pointing.h"
 #include "data/data_set.h"
 #include "schedule_ui/editor_texts.h"
+#include "schedule_ui/list_window.h"
 #include "schedule_ui/write_window.h"
 
 #include <QPainter>
@@ -85,12 +86,24 @@ void wireScheduleEditor(std::function<void()> refreshMemo) {
         menu.popup(at, menu.mnuWrite[0]);
     };
     writeWindowHooks().refreshMemo = std::move(refreshMemo);
+    // The list window: the calendar's header, the editor's 一覧 and its saves.
+    gCalendarHooks.openList = [] { frmItiran::open(); };
+    writeWindowHooks().showList = [] { frmItiran::open(); };
+    writeWindowHooks().refreshList = [] {
+        if (frmItiran* list = frmItiran::instance())
+            list->refreshViews();
+    };
 }
 
 void unwireScheduleEditor() {
     gCalendarHooks.openEditor = nullptr;
     gCalendarHooks.dayMenu = nullptr;
     writeWindowHooks().refreshMemo = nullptr;
+    gCalendarHooks.openList = nullptr;
+    writeWindowHooks().showList = nullptr;
+    writeWindowHooks().refreshList = nullptr;
+    if (frmItiran* list = frmItiran::instance())
+        list->close();
     if (frmWriteNew* editor = frmWriteNew::instance())
         editor->close();
 }

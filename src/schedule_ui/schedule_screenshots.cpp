@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/icon_picker.h"
+#include "schedule_ui/list_screenshots.h"
 #include "schedule_ui/write_window.h"
 
 #include <QApplication>
@@ -117,6 +118,7 @@ int takeScheduleScreenshots(const QString& folder) {
     failures += both.save(folder + QStringLiteral("/day-menu.png"), "PNG") ? 0 : 1;
     menu.mnuColor->hide();
     menu.hide();
+    failures += takeListScreenshots(folder);
     return failures;
 }
 

@@ -8,6 +8,7 @@
 #include "memo/memo_window.h"
 #include "memo/notice_window.h"
 #include "schedule_ui/day_menu.h"
+#include "schedule_ui/list_window.h"
 #include "secretary/faces.h"
 #include "secretary/tray_form.h"
 
@@ -54,6 +55,12 @@ void frmTaskTray::wireWindows() {
     links_.calendarTipShown = [] {
         frmCal* cal = frmCal::instance();
         return cal && cal->frmToolTip && cal->frmToolTip->isVisible();
+    };
+
+    links_.showItiran = [this]() -> QWidget* {
+        frmItiran* list = frmItiran::open();
+        list->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
+        return list;
     };
 
     links_.memo = [this]() -> QWidget* { return memo_; };
@@ -108,6 +115,7 @@ void frmTaskTray::unwireWindows() {
     gCalendarHooks.openErrandEditor = nullptr;
     unwireErrands();
     unwireScheduleEditor();
+    links_.showItiran = nullptr;
     SavingIndicator::setHandlers(nullptr, nullptr);
     delete memo_;
 }

@@ -1,0 +1,292 @@
+// The list window end to end: schedules dragged, dropped on the trash and
+// quick-written in the notebook with the mouse, read back from the file on
+// disk, and followed by the calendar and the memo; the list mode's editing.
+#include "schedule_ui/list_window.h"
+
+#include "app/colors.h"
+#include "app/globals.h"
+#include "app/settings_store.h"
+#include "calendar/calendar_design.h"
+#include "calendar/calendar_layout.h"
+#include "calendar/calendar_window.h"
+#include "data/date_code.h"
+#include "data/record_groups.h"
+#include "memo/memo_window.h"
+#include "schedule_ui/day_menu.h"
+#include "schedule_ui/quick_write.h"
+#include "schedule_ui/quick_write_window.h"
+#include "schedule_ui/write_window.h"
+#include "support/schedule_set_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+namespace rupa {
+namespace {
+
+using platform::MsgResult;
+
+const QDate kToday(2026, 12, 10); // a Thursday; its week starts on Sunday the 6th
+
+struct ListWindowTest : test::ScheduleSetFixture {
+    CalendarHooks savedHooks = gCalendarHooks;
+    int savedMode = gWeekDesignMode;
+    QPointer<frmCal> cal;
+    QPointer<frmExp> memo;
+    QPointer<frmItiran> list;
+
+    ListWindowTest() {
+        env.clock().set(QDateTime(kToday, QTime(9, 0)));
+        applyColorTables(makeColorTables({239, 239, 239}));
+        gWeekDesignMode = 2;
+        gWeekDesignCount = 0;
+        gDefaultKikan = 8;
+        saveDataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("0"));
+        saveDataSetting(QStringLiteral("frmItiran_LastIndex"), QStringLiteral("0"));
+        personal().LoadData();
+    }
+    ~ListWindowTest() override {
+        unwireScheduleEditor();
+        QApplication::processEvents();
+        delete list.data();
+        delete frmWriteNew::instance();
+        delete cal.data();
+        delete memo.data();
+        gCalendarOpen = false;
+        gWeekDesignMode = savedMode;
+        gCalendarHooks = savedHooks;
+    }
+    void openWindows() {
+        ASSERT_EQ(personal().SaveData(), 0);
+        memo = new frmExp;
+        wireScheduleEditor([this] {
+            if (memo && memo->isVisible())
+                memo->EXPDENGON();
+        });
+        cal = new frmCal;
+        memo->EXPDENGON();
+        gCalendarHooks.openList(); // the calendar's header click
+        list = frmItiran::instance();
+        ASSERT_TRUE(list);
+        list->resize(760, 420);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+        list->tabs->setCurrentIndex(1);
+        QApplication::processEvents();
+        ASSERT_EQ(list->page->PageDays, 7);
+    }
+    NotebookPage& page() { return *list->page; }
+    QPoint entryCentre(const QDate& d, int k = 1) {
+        return page().entryRect(page().cellOfDate(d) * 100 + k).center();
+    }
+    QPoint cellCentre(const QDate& d) { return page().cell(page().cellOfDate(d)).rect.center(); }
+    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons,
+               Qt::MouseButton button = Qt::NoButton, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent ev(type, at, page().mapToGlobal(at), button, buttons, mods);
+        QApplication::sendEvent(&page(), &ev);
+    }
+    void drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, Qt::NoButton, mods);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton, Qt::NoButton, mods);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton, mods);
+        QApplication::processEvents();
+    }
+    QStringList marksOn(const QDate& d) const {
+        QStringList marks;
+        const QRect cell = cal->lblDay[size_t(CellOfDay(d.day(), cal->FirstColumn))].rect;
+        for (size_t k = 1; k < cal->lblsch.size(); ++k)
+            if (cal->lblsch[k].visible && cell.intersects(cal->lblsch[k].rect))
+                marks << cal->lblsch[k].caption;
+        return marks;
+    }
+    QStringList namesIn(const QDate& d) {
+        QStringList names;
+        for (const CellEntry& e : page().cell(page().cellOfDate(d)).content.entries)
+            names << e.Naiyou;
+        return names;
+    }
+    QByteArray onDisk() const { return env.readFile(QStringLiteral("u/Schedule.his")); }
+};
+
+TEST_F(ListWindowTest, AWeeklyScheduleDraggedFromTuesdayToThursdayChangesOnlyItsCode) {
+    RecordPtr r = add(personal(), codeWeekly(2), QStringLiteral("歯医者"));
+    r->Mark = QStringLiteral("☆");
+    r->Kikan = 8;
+    openWindows();
+    const QDate tue(2026, 12, 8), thu(2026, 12, 10);
+    const QByteArray before = onDisk();
+    const QString memoBefore = memo->lblExp[0]->text();
+    EXPECT_EQ(marksOn(tue), QStringList{QStringLiteral("☆")});
+    ASSERT_EQ(namesIn(tue), QStringList{QStringLiteral("歯医者")});
+
+    drag(entryCentre(tue), cellCentre(thu));
+
+    QByteArray expected = before;
+    expected.replace("Tei 0: 2", "Tei 0: 4");
+    EXPECT_EQ(onDisk(), expected);
+    EXPECT_TRUE(namesIn(tue).isEmpty());
+    EXPECT_EQ(namesIn(thu), QStringList{QStringLiteral("歯医者")});
+    EXPECT_TRUE(marksOn(tue).isEmpty());
+    EXPECT_EQ(marksOn(thu), QStringList{QStringLiteral("☆")});
+    EXPECT_EQ(marksOn(thu.addDays(7)), QStringList{QStringLiteral("☆")});
+    EXPECT_NE(memo->lblExp[0]->text(), memoBefore);
+    EXPECT_TRUE(memo->lblExp[0]->text().contains(QStringLiteral("歯医者")));
+}
+
+TEST_F(ListWindowTest, CtrlDragCopiesAndTheTrashDeletesAfterTheQuestion) {
+    add(personal(), codeOnce(2026, 12, 8), QStringLiteral("会議"));
+    openWindows();
+    const QDate tue(2026, 12, 8), wed(2026, 12, 9);
+    drag(entryCentre(tue), cellCentre(wed), Qt::ControlModifier);
+    EXPECT_EQ(namesIn(tue), QStringList{QStringLiteral("会議")});
+    EXPECT_EQ(namesIn(wed), QStringList{QStringLiteral("会議")});
+
+    // Onto the trash: its lid opens, the question comes with No preselected; No keeps it, Yes deletes.
+    const QPoint trash = page().mapFromGlobal(list->imgTrush->mapToGlobal(list->imgTrush->rect().center()));
+    env.box().answerNext(MsgResult::No);
+    drag(entryCentre(wed), trash);
+    EXPECT_EQ(namesIn(wed), QStringList{QStringLiteral("会議")});
+    env.box().answerNext(MsgResult::Yes);
+    drag(entryCentre(wed), trash);
+    EXPECT_EQ(env.box().texts().last(),
+              KindPhrase(wed, 0) + QStringLiteral("\r\n\r\n会議\r\n\r\nをけします。\r\nよろしいですか？"));
+    EXPECT_TRUE(namesIn(wed).isEmpty());
+    EXPECT_FALSE(onDisk().contains(QByteArray("Sch 2026/ 12/ 9\r\n")));
+    EXPECT_TRUE(onDisk().contains(QByteArray("Sch 2026/ 12/ 8\r\n")));
+}
+
+TEST_F(ListWindowTest, QuickWriteOnAnEmptyDayAndTheBoxThatSwitchesItOff) {
+    openWindows();
+    const QDate fri(2026, 12, 11);
+    QTimer::singleShot(30, [&] {
+        frmQuickWrite* q = list->quickWrite;
+        EXPECT_TRUE(q->isVisible());
+        EXPECT_FALSE(list->isEnabled());
+        q->txtWrite->setPlainText(QStringLiteral("燃えないゴミ"));
+        q->QWidget::setFocus();
+        QTest::mouseClick(q->cmdOk, Qt::LeftButton);
+    });
+    mouse(QEvent::MouseButtonPress, cellCentre(fri), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, cellCentre(fri), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(namesIn(fri), QStringList{QStringLiteral("燃えないゴミ")});
+    EXPECT_TRUE(onDisk().contains("Sch 2026/ 12/ 11\r\n" + test::cp932("燃えないゴミ")));
+
+    // 毎週 with the box ticked: the schedule is still written, then the message, then the panel is off.
+    QTimer::singleShot(30, [&] {
+        frmQuickWrite* q = list->quickWrite;
+        q->txtWrite->setPlainText(QStringLiteral("ヨガ"));
+        q->cmbSelectType->setCurrentIndex(6);
+        q->chkNoUseQuick->setChecked(true);
+        QTest::mouseClick(q->cmdOk, Qt::LeftButton);
+    });
+    mouse(QEvent::MouseButtonPress, cellCentre(fri), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, cellCentre(fri), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(onDisk().contains("Tei 0: 5\r\n" + test::cp932("ヨガ")));
+    EXPECT_EQ(env.box().texts().last(), kNoUseQuickMessage);
+    EXPECT_TRUE(quickWriteSwitchedOff());
+    EXPECT_TRUE(namesIn(fri).contains(QStringLiteral("ヨガ")));
+
+    // Switched off: a click opens the editor on the day's date-only list with a fresh record.
+    mouse(QEvent::MouseButtonPress, cellCentre(fri), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, cellCentre(fri), Qt::NoButton, Qt::LeftButton);
+    frmWriteNew* ed = frmWriteNew::instance();
+    ASSERT_TRUE(ed);
+    EXPECT_EQ(ed->editor().StartDay, fri);
+    EXPECT_EQ(ed->editor().KindIndex, 0);
+    EXPECT_TRUE(ed->editor().selected().Naiyou.isEmpty());
+    EXPECT_EQ(ed->editor().WorkList.size(), 2u);
+}
+
+TEST_F(ListWindowTest, ADragOverThreeDaysOpensTheEditorOnTheRange) {
+    openWindows();
+    drag(cellCentre(QDate(2026, 12, 7)), cellCentre(QDate(2026, 12, 9)));
+    frmWriteNew* ed = frmWriteNew::instance();
+    ASSERT_TRUE(ed);
+    EXPECT_EQ(ed->editor().StartDay, QDate(2026, 12, 7));
+    EXPECT_EQ(ed->editor().EndDay, QDate(2026, 12, 9));
+}
+
+TEST_F(ListWindowTest, RightOnTheLastDayTurnsToTheNextWeek) {
+    openWindows();
+    page().PointDay(7, Qt::NoButton, true);
+    QTest::keyClick(&page(), Qt::Key_Right);
+    EXPECT_EQ(page().PageStart, QDate(2026, 12, 13));
+    EXPECT_EQ(page().CurDay, 1);
+}
+
+TEST_F(ListWindowTest, ListModeEditsAWeeklyRecordOnItsFirstWeekdayAndRefreshKeepsNoSelection) {
+    add(personal(), codeWeekly(3), QStringLiteral("水泳"));
+    add(holidayFile(), codeYearly(1, 1), QStringLiteral("元日"));
+    ASSERT_EQ(holidayFile().SaveData(), 0);
+    openWindows();
+    list->tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    list->lstSelectDataType->setCurrentRow(0);
+    ASSERT_EQ(list->model.rowCount(), 1);
+    list->lstItiran->selectRow(0);
+    QTest::keyClick(list->lstItiran, Qt::Key_Space);
+    frmWriteNew* ed = frmWriteNew::instance();
+    ASSERT_TRUE(ed);
+    EXPECT_EQ(ed->editor().StartDay, QDate(2026, 12, 2)); // the first Wednesday of December
+    EXPECT_EQ(ed->editor().KindIndex, 6);
+    ed->hide();
+
+    list->lstSelectDataType->setCurrentRow(2); // 国民の休日データ
+    ASSERT_GE(list->model.rowCount(), 1);
+    list->lstItiran->selectRow(0);
+    QTest::keyClick(list->lstItiran, Qt::Key_Space);
+    EXPECT_EQ(env.box().texts(), QStringList{QStringLiteral("国民の休日のデータは変更できません。")});
+
+    list->sortBy(ColNaiyou);
+    QTest::keyClick(list->lstItiran, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(list->model.list.sortColumn, 0);
+    EXPECT_TRUE(list->lstItiran->selectionModel()->selectedRows().isEmpty());
+}
+
+} // namespace
+} // namespace rupa
+
+namespace rupa {
+namespace {
+
+TEST_F(ListWindowTest, ACrowdedDayShrinksItsFontAndOpensAt9PointsWhenPointed) {
+    const QDate busy(2026, 12, 16);
+    for (int i = 0; i < 12; ++i)
+        add(personal(), groupCode(codeOnce(2026, 12, 16), i), QStringLiteral("予定その%1").arg(i));
+    personal().ColData.item(codeOnce(2026, 12, 16))->Memo = QStringLiteral("持ち物");
+    openWindows();
+    // A week page shows memos, a month page does not.
+    page().RefDate = busy;
+    page().ShowPeriod(PeriodOneWeek);
+    EXPECT_TRUE(page().cell(page().cellOfDate(busy)).labels[0].contains(QStringLiteral("メモ：持ち物")));
+    page().ShowPeriod(PeriodMonth);
+    const int n = page().cellOfDate(busy);
+    const CellView& c = page().cell(n);
+    EXPECT_EQ(c.labels[0], QStringLiteral("    予定その0"));
+    EXPECT_LT(c.fontSize, 9.0);
+    EXPECT_GE(c.fontSize, 4.0);
+    EXPECT_EQ(std::fmod(c.fontSize * 2, 1.0), 0.0);
+    EXPECT_FALSE(c.expanded);
+    page().PointDay(n, Qt::NoButton, true);
+    EXPECT_TRUE(c.expanded);
+    EXPECT_EQ(c.fontSize, 9.0);
+    EXPECT_GT(c.drawnRect.height(), c.rect.height());
+    EXPECT_TRUE(page().rect().contains(c.drawnRect));
+    page().PointDay(n == 1 ? 2 : n - 1, Qt::NoButton, true);
+    EXPECT_FALSE(c.expanded);
+}
+
+} // namespace
+} // namespace rupa
