@@ -30,26 +30,7 @@ struct CalendarSandbox {
     std::unique_ptr<frmCal> cal;
 
     CalendarSandbox() {
-        if (!QCoreApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "rupa-bench";
-            static char* argv[] = {name, nullptr};
-            app = std::make_unique<QApplication>(argc, argv);
-        }
-        platform::setSettingsBackend(
-            std::make_shared<platform::SettingsBackend>(dir.path() + QStringLiteral("/settings.reg")));
-        platform::setClock(
-            std::make_shared<platform::ManualClock>(QDateTime(QDate(2025, 5, 14), QTime(9, 0))));
-        gProgramFolder = dir.path() + QStringLiteral("/");
-        gAllDataIni = gProgramFolder + QStringLiteral("grp/alldata.ini");
-        gUserName = QStringLiteral("u");
-        QDir().mkpath(gProgramFolder + QStringLiteral("u"));
-        QDir().mkpath(gProgramFolder + QStringLiteral("grp/month"));
-        QFile::copy(QStringLiteral(RUPA_DIST_DIR "/grp/month/05.bmp"),
-                    gProgramFolder + QStringLiteral("grp/month/05.bmp"));
-        QFile::copy(QStringLiteral(RUPA_DIST_DIR "/grp/waku/01.bmp"),
-                    gProgramFolder + QStringLiteral("grp/waku/01.bmp"));
+        bench::prepareWindowSandbox(dir, app, {QStringLiteral("grp/month"), QStringLiteral("grp/waku")});
         applyColorTables(makeColorTables({239, 239, 239}));
         fill();
         cal = std::make_unique<frmCal>();

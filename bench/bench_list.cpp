@@ -26,25 +26,7 @@ struct ListSandbox {
     std::unique_ptr<QApplication> app;
 
     explicit ListSandbox(int records) {
-        if (!QCoreApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "rupa-bench";
-            static char* argv[] = {name, nullptr};
-            app = std::make_unique<QApplication>(argc, argv);
-        }
-        platform::setSettingsBackend(
-            std::make_shared<platform::SettingsBackend>(dir.path() + QStringLiteral("/settings.reg")));
-        platform::setClock(
-            std::make_shared<platform::ManualClock>(QDateTime(QDate(2025, 5, 14), QTime(9, 0))));
-        gProgramFolder = dir.path() + QStringLiteral("/");
-        gAllDataIni = gProgramFolder + QStringLiteral("grp/alldata.ini");
-        gUserName = QStringLiteral("u");
-        QDir().mkpath(gProgramFolder + QStringLiteral("u"));
-        QDir().mkpath(gProgramFolder + QStringLiteral("grp/icon"));
-        const QDir icons(QStringLiteral(RUPA_DIST_DIR "/grp/icon"));
-        for (const QString& f : icons.entryList(QDir::Files))
-            QFile::copy(icons.filePath(f), gProgramFolder + QStringLiteral("grp/icon/") + f);
+        bench::prepareWindowSandbox(dir, app, {QStringLiteral("grp/icon")});
         applyColorTables(makeColorTables({239, 239, 239}));
         bench::fillScheduleSet(gSchedules, records, 2025, [](int i, OneData& r) {
             r.Naiyou = QStringLiteral("予定") + QString::number(i);

@@ -2,6 +2,12 @@
 
 #include "data/date_code.h"
 #include "data/holidays.h"
+#include "app/globals.h"
+#include "platform/clock.h"
+#include "platform/settings_backend.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QHash>
 #include <array>
@@ -43,6 +49,30 @@ void fillScheduleSet(ALLDATACLASS& set, int total, int holidayYear,
         decorate(i, *r);
         const int file = i % 5 < 3 ? 1 : 2;
         set.OneClass(file)->addLoadedRecord(r, &nextFree[size_t(file - 1)]);
+    }
+}
+
+void prepareWindowSandbox(const QTemporaryDir& dir, std::unique_ptr<QApplication>& app,
+                          const QStringList& pictureFolders) {
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "rupa-bench";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    platform::setSettingsBackend(
+        std::make_shared<platform::SettingsBackend>(dir.path() + QStringLiteral("/settings.reg")));
+    platform::setClock(std::make_shared<platform::ManualClock>(QDateTime(QDate(2025, 5, 14), QTime(9, 0))));
+    gProgramFolder = dir.path() + QStringLiteral("/");
+    gAllDataIni = gProgramFolder + QStringLiteral("grp/alldata.ini");
+    gUserName = QStringLiteral("u");
+    QDir().mkpath(gProgramFolder + QStringLiteral("u"));
+    for (const QString& folder : pictureFolders) {
+        QDir().mkpath(gProgramFolder + folder);
+        const QDir built(QStringLiteral(RUPA_DIST_DIR "/") + folder);
+        for (const QString& f : built.entryList(QDir::Files))
+            QFile::copy(built.filePath(f), gProgramFolder + folder + QLatin1Char('/') + f);
     }
 }
 

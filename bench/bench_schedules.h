@@ -5,7 +5,10 @@
 // schedules of 2020-2030 and a fifth recurring in every other way.
 #include "data/data_set.h"
 
+#include <QApplication>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 namespace rupa::bench {
 
@@ -16,5 +19,12 @@ QString sampleCode(int i);
 // (already holding its code) the fields a benchmark cares about.
 void fillScheduleSet(ALLDATACLASS& set, int total, int holidayYear,
                      const std::function<void(int i, OneData& record)>& decorate);
+
+// A program folder for window benchmarks: an offscreen QApplication (made
+// into app when none exists yet), a private settings file, the clock at
+// 2025-05-14 09:00, user "u", and the given folders of the built program
+// folder's pictures copied in (e.g. "grp/icon").
+void prepareWindowSandbox(const QTemporaryDir& dir, std::unique_ptr<QApplication>& app,
+                          const QStringList& pictureFolders);
 
 } // namespace rupa::bench
