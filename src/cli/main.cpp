@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -10,6 +11,13 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    return rupa::cli::run(QCoreApplication::arguments().mid(1), QCoreApplication::applicationDirPath(), out,
-                          err);
+    const int rc =
+        rupa::cli::run(QCoreApplication::arguments().mid(1), QCoreApplication::applicationDirPath(), out, err);
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    // The companion writes no file, so nothing is left to do but hand the
+    // memory back: ending here skips taking a hundred thousand records apart
+    // one by one (an eighth of a large file's run).
+    std::_Exit(rc);
 }

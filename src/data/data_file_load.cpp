@@ -232,12 +232,11 @@ std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
     const QString path = resolvePath(filePath());
     FileError failure = FileError::NotFound;
     QString errorText = QStringLiteral("ファイルが見つかりません。");
-    if (!backupLoad) {
+    // Read-only, a missing file stays missing (and is reported as such).
+    if (!backupLoad && !gReadOnlyFiles) {
         // The new file is written whole with its header: a failure half-way
         // never leaves an empty file that a later load would take for damage.
-        const platform::FileIoResult created =
-            gReadOnlyFiles ? platform::FileIoResult{EROFS, platform::FileOp::Open, replaceCause(path)}
-                           : platform::replaceFileBytes(path, kHeaderBytes);
+        const platform::FileIoResult created = platform::replaceFileBytes(path, kHeaderBytes);
         if (created.ok()) {
             const QString ba0 = resolvePath(backupPath(0));
             if (QFileInfo(ba0).isFile() && MsgBox(path + kCrLf + QStringLiteral("に") + kCrLf + SymbolName +
