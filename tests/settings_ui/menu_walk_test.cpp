@@ -9,9 +9,15 @@
 #include "secretary/secretary_links.h"
 #include "secretary/tray_form.h"
 #include "secretary/tray_menu.h"
+#include "errands/errand_window.h"
+#include "schedule_ui/write_window.h"
+#include <QPushButton>
+#include <QTest>
 #include "support/schedule_set_fixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -144,6 +150,37 @@ TEST_F(MenuWalk, EveryVisibleTrayMenuItemHasItsDoor) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->lblAppName->text(), QStringLiteral("ピコラミナ"));
     v->close();
+}
+
+TEST_F(MenuWalk, F1AndTheHelpButtonsOpenTheirTopics) {
+    env.writeFile(QStringLiteral("help/4.html"), QByteArray("<html></html>"));
+    env.writeFile(QStringLiteral("help/12.html"), QByteArray("<html></html>"));
+    frmTaskTray tray;
+    const auto lastPage = [this] {
+        return opener->opened.empty() ? QString() : QFileInfo(opener->opened.back().toLocalFile()).fileName();
+    };
+    QPointer<frmCal> cal = new frmCal;
+    QTest::keyClick(cal, Qt::Key_F1);
+    EXPECT_EQ(lastPage(), QStringLiteral("index.html"));
+    delete cal.data();
+
+    frmWriteNew* editor = frmWriteNew::open();
+    editor->SETUP(QDate(2026, 12, 24), QDate(2026, 12, 24), 0, 0, gSchedules.OneClass(1));
+    editor->cmdHelp->click();
+    EXPECT_EQ(lastPage(), QStringLiteral("4.html"));
+    editor->close();
+
+    frmYoukenWrite::open()->cmdHelp->click();
+    EXPECT_EQ(lastPage(), QStringLiteral("12.html"));
+
+    // A topic without its page opens the contents; no help at all only beeps.
+    mainMenuHooks().openHelp(13);
+    EXPECT_EQ(lastPage(), QStringLiteral("index.html"));
+    QFile::remove(env.programFolder() + QStringLiteral("help/index.html"));
+    const size_t opened = opener->opened.size();
+    mainMenuHooks().openHelp(13);
+    EXPECT_EQ(opener->opened.size(), opened);
+    EXPECT_EQ(env.box().beeps, 1);
 }
 
 } // namespace
