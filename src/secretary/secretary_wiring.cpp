@@ -10,7 +10,9 @@
 #include "schedule_ui/day_menu.h"
 #include "secretary/faces.h"
 #include "secretary/tray_form.h"
+#include "settings_ui/dialog_window.h"
 #include "settings_ui/help_topics.h"
+#include "schedule_ui/time_action_window.h"
 #include "settings_ui/menu_window.h"
 #include "settings_ui/version_window.h"
 #include "schedule_ui/write_window.h"
@@ -135,6 +137,11 @@ void frmTaskTray::wireWindows() {
     links_.showVersion = menu.showVersion;
     writeWindowHooks().help = [] { openHelpTopic(kHelpScheduleEditor); };
     errandHooks().openHelp = openHelpTopic;
+    // The program's own dialog for colours and files.
+    errandHooks().chooseColor = [](qint32 start) { return chooseColorWithDialog(start); };
+    frmWriteTimeYotei::fileChooser() = [](QWidget* parent) {
+        return chooseFileWithDialog(QStringLiteral("*"), parent);
+    };
 }
 
 void frmTaskTray::unwireWindows() {
