@@ -2,6 +2,7 @@
 #include "app/program_end.h"
 #include "app/settings_store.h"
 #include "platform/clock.h"
+#include "platform/help.h"
 #include "platform/power.h"
 #include "platform/process.h"
 #include "platform/qt_sound.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     rupa::platform::setPower(std::make_shared<rupa::platform::SysfsPower>());
     rupa::platform::setSound(std::make_shared<rupa::platform::QtSoundService>());
     rupa::platform::setProcess(std::make_shared<rupa::platform::DetachedProcessService>());
+    rupa::platform::setDesktopOpener(std::make_shared<rupa::platform::QtDesktopOpener>());
     rupa::frmTaskTray tray;
     bool started = false;
     // A signal during start-up closes its boxes and windows, and start-up ends;

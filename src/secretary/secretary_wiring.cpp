@@ -11,6 +11,16 @@
 #include "schedule_ui/list_window.h"
 #include "secretary/faces.h"
 #include "secretary/tray_form.h"
+#include "settings_ui/dialog_window.h"
+#include "settings_ui/help_topics.h"
+#include "schedule_ui/time_action_window.h"
+#include "settings_ui/menu_window.h"
+#include "settings_ui/version_window.h"
+#include "schedule_ui/write_window.h"
+#include "errands/errand_window.h"
+#include "app/globals.h"
+#include "data/data_set.h"
+#include "platform/message_box.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -101,6 +111,49 @@ void frmTaskTray::wireWindows() {
         if (memo_ && memo_->isVisible())
             memo_->EXPDENGON();
     });
+
+    // The main menu, the help and the version window.
+    // Both data sets read again; what shows is drawn from the files' state.
+    const auto reload = [this] {
+        const int failed = gSchedules.LoadData() + gErrands.LoadData();
+        if (frmCal* cal = openCalendar())
+            cal->MAKECALENDER(0);
+        if (memo_ && memo_->isVisible())
+            memo_->EXPDENGON();
+        return failed;
+    };
+    MainMenuHooks& menu = mainMenuHooks();
+    menu.showCalendar = links_.showCalendar;
+    menu.showList = [this] { links_.showItiran(); };
+    menu.closeList = [] {
+        if (frmItiran* list = frmItiran::instance())
+            list->close();
+    };
+    menu.errandEditor = openErrandEditor;
+    menu.EXPDENGON = links_.EXPDENGON;
+    menu.reloadFiles = reload;
+    menu.openHelp = openHelpTopic;
+    menu.showVersion = [this] {
+        showVersionWindow(kVersionTitle, 0, QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
+    };
+    menu.endProgram = gCalendarHooks.endProgram;
+
+    gCalendarHooks.mainMenu = [](QPoint at, bool) { frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar); };
+    gCalendarHooks.help = [] { openHelpTopic(kHelpContents); };
+    gCalendarHooks.reloadData = [reload] {
+        if (reload() != 0)
+            platform::MsgBox(kReNewFailed);
+    };
+    links_.refreshFromFiles = gCalendarHooks.reloadData;
+    links_.openHelp = [] { openHelpTopic(kHelpContents); };
+    links_.showVersion = menu.showVersion;
+    writeWindowHooks().help = [] { openHelpTopic(kHelpScheduleEditor); };
+    errandHooks().openHelp = openHelpTopic;
+    // The program's own dialog for colours and files.
+    errandHooks().chooseColor = [](qint32 start) { return chooseColorWithDialog(start); };
+    frmWriteTimeYotei::fileChooser() = [](QWidget* parent) {
+        return chooseFileWithDialog(QStringLiteral("*"), parent);
+    };
 }
 
 void frmTaskTray::unwireWindows() {
@@ -116,6 +169,12 @@ void frmTaskTray::unwireWindows() {
     unwireErrands();
     unwireScheduleEditor();
     links_.showItiran = nullptr;
+    mainMenuHooks() = MainMenuHooks{};
+    gCalendarHooks.mainMenu = nullptr;
+    gCalendarHooks.help = nullptr;
+    gCalendarHooks.reloadData = nullptr;
+    writeWindowHooks().help = nullptr;
+    frmMenu::destroy();
     SavingIndicator::setHandlers(nullptr, nullptr);
     delete memo_;
 }
