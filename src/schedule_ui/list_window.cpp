@@ -137,8 +137,14 @@ frmItiran* frmItiran::open() {
     return gListWindow.data();
 }
 
+std::function<void(QPoint at)>& frmItiran::mainMenuHook() {
+    static std::function<void(QPoint at)> hook;
+    return hook;
+}
+
 void frmItiran::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    cmdMenu->setVisible(bool(mainMenuHook()));
     if (tabs->currentIndex() != SelectMode)
         tabs->setCurrentIndex(SelectMode);
     else

@@ -45,6 +45,9 @@ public:
     static frmItiran* instance();
     // Opens (or raises) the one list window.
     static frmItiran* open();
+    // The main menu at a screen point, as the notebook's メニュー button pops
+    // it up (filled by the program's wiring; the button hides while it is empty).
+    static std::function<void(QPoint at)>& mainMenuHook();
 
     int SelectMode = 1;
     bool listBuilt = false;

@@ -91,6 +91,10 @@ QWidget* frmItiran::buildNotebookPanel() {
     }
     box->addLayout(bottom);
     connect(cmdEnd[1], &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdMenu, &QPushButton::clicked, this, [this] {
+        if (mainMenuHook())
+            mainMenuHook()(cmdMenu->mapToGlobal(QPoint(0, cmdMenu->height())));
+    });
     connect(cmdHelp[1], &QPushButton::clicked, this, [] {
         if (writeWindowHooks().help)
             writeWindowHooks().help();

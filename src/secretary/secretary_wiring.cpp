@@ -139,6 +139,7 @@ void frmTaskTray::wireWindows() {
     menu.endProgram = gCalendarHooks.endProgram;
 
     gCalendarHooks.mainMenu = [](QPoint at, bool) { frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar); };
+    frmItiran::mainMenuHook() = [](QPoint at) { frmMenu::instance()->popupAllMenu(at, MenuHost::List); };
     gCalendarHooks.help = [] { openHelpTopic(kHelpContents); };
     gCalendarHooks.reloadData = [reload] {
         if (reload() != 0)
@@ -171,6 +172,7 @@ void frmTaskTray::unwireWindows() {
     links_.showItiran = nullptr;
     mainMenuHooks() = MainMenuHooks{};
     gCalendarHooks.mainMenu = nullptr;
+    frmItiran::mainMenuHook() = nullptr;
     gCalendarHooks.help = nullptr;
     gCalendarHooks.reloadData = nullptr;
     writeWindowHooks().help = nullptr;
