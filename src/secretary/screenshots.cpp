@@ -13,6 +13,7 @@
 #include "secretary/intro_window.h"
 #include "secretary/secretary_screenshots.h"
 #include "secretary/tray_form.h"
+#include "settings_ui/settings_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,6 +149,7 @@ int takeScreenshots(const QString& folder, frmTaskTray& tray) {
     failures += takeSecretaryScreenshots(folder, tray);
     failures += takeScheduleScreenshots(folder);
     failures += takeErrandScreenshots(folder, nullptr);
+    failures += takeSettingsScreenshots(folder);
     return failures;
 }
 

@@ -9,7 +9,10 @@
 #include "memo/notice_window.h"
 #include "schedule_ui/day_menu.h"
 #include "secretary/faces.h"
+#include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
+#include "secretary/tray_menu.h"
+#include "settings_ui/settings_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -94,6 +97,40 @@ void frmTaskTray::wireWindows() {
         if (memo_ && memo_->isVisible())
             memo_->EXPDENGON();
     });
+    wireSettings();
+}
+
+// The settings window: it redraws the memo and the calendar and asks for the
+// secretary's face after a save.
+void frmTaskTray::wireSettings() {
+    SettingsHooks& s = settingsHooks();
+    s.icon = [this] { return QIcon(owner_.Faces.imgUsingFace[kFaceWindow]); };
+    s.resetMemoViewTime = [this] {
+        if (memo_)
+            memo_->ViewMinutes = 0;
+    };
+    s.stopMemoAutoErase = [this] {
+        if (memo_)
+            memo_->Timer1->stop();
+    };
+    s.applyHisyoFace = [this](int refreshMemo) { ApplyHisyoFace(refreshMemo); };
+    s.calendarOpen = [] { return openCalendar() != nullptr; };
+    s.redrawCalendar = [] {
+        if (frmCal* cal = openCalendar())
+            cal->MAKECALENDER(0);
+    };
+    s.reopenCalendar = [this] {
+        if (frmCal* cal = openCalendar())
+            cal->closeCalendar();
+        if (links_.showCalendar)
+            links_.showCalendar();
+    };
+    s.changeSerifuLocation = [this] { serifu().ChangeLocate(); };
+    links_.showSettings = [](int page) { frmSettei::openWindow()->SETUP(page); };
+    connect(menu().mnuSettei, &QAction::triggered, this, [this] {
+        if (links_.showSettings)
+            links_.showSettings(0);
+    });
 }
 
 void frmTaskTray::unwireWindows() {
@@ -108,6 +145,8 @@ void frmTaskTray::unwireWindows() {
     gCalendarHooks.openErrandEditor = nullptr;
     unwireErrands();
     unwireScheduleEditor();
+    delete frmSettei::instance();
+    settingsHooks() = SettingsHooks{};
     SavingIndicator::setHandlers(nullptr, nullptr);
     delete memo_;
 }

@@ -99,8 +99,9 @@ qint32 storedColor(const QString& key, const QString& defaultValue) {
 MemoStyle loadStyle(int style) {
     const QString s = styleSuffix(style);
     MemoStyle m;
-    m.color = storedColor(QStringLiteral("Fore") + s, style == 0 ? QStringLiteral("&H0000040")
-                                                                 : QStringLiteral("&H80000005"));
+    // The detail styles start in the basic text's colour, as the memo reads them: the
+    // system's window colour would put white text on the white memo.
+    m.color = storedColor(QStringLiteral("Fore") + s, QStringLiteral("&H0000040"));
     m.fontName = dataSetting(QStringLiteral("FontName") + s, QStringLiteral("ＭＳ ゴシック"));
     const double size = Val(dataSetting(QStringLiteral("FontSize") + s, style == 4 ? QStringLiteral("18")
                                                                                     : QStringLiteral("9")));

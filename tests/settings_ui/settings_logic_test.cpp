@@ -33,7 +33,7 @@ TEST_F(SettingsLogic, AnEmptyStoreShowsTheDefaults) {
     for (const auto& [control, state] : expected)
         EXPECT_EQ(f.value(control), state) << control.toStdString();
     EXPECT_EQ(f.styles[0].color, 0x40);
-    EXPECT_EQ(f.styles[1].color, qint32(0x80000005u)); // the system's window colour
+    EXPECT_EQ(f.styles[1].color, 0x40) << "visible on the memo's white, as the memo reads it";
     EXPECT_EQ(f.styles[0].fontName, QStringLiteral("ＭＳ ゴシック"));
     EXPECT_EQ(f.styles[3].fontSize, 9);
     EXPECT_EQ(f.styles[4].fontSize, 18);
