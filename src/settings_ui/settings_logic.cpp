@@ -17,7 +17,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 Binding make(const char* control, Where where, const char* key, const char* def, Form form, int page,
              int items = 2) {
-    return {QString::fromUtf8(control), where, QString::fromUtf8(key), QString::fromUtf8(def), form, page, items};
+    return {
+        QString::fromUtf8(control), where, QString::fromUtf8(key), QString::fromUtf8(def), form, page, items};
 }
 
 QList<Binding> makeBindings() {
@@ -30,11 +31,21 @@ QList<Binding> makeBindings() {
       << make("cmbAutoErase", Where::Data, "frmExpViewLong", "0", Form::Number, 1, 6);
     // The calendar page.
     for (int day = 0; day < 7; ++day)
-        t << Binding{QStringLiteral("cmbColor(%1)").arg(day), Where::Data,
-                     QStringLiteral("WeekColor%1").arg(day), QStringLiteral("8"), Form::WeekColor, 2, 8};
+        t << Binding{QStringLiteral("cmbColor(%1)").arg(day),
+                     Where::Data,
+                     QStringLiteral("WeekColor%1").arg(day),
+                     QStringLiteral("8"),
+                     Form::WeekColor,
+                     2,
+                     8};
     for (int n = 0; n < 3; ++n)
-        t << Binding{QStringLiteral("cmbColor(%1)").arg(7 + n), Where::Data,
-                     QStringLiteral("lblCalColor%1").arg(n), QStringLiteral("0"), Form::Number, 2, 8};
+        t << Binding{QStringLiteral("cmbColor(%1)").arg(7 + n),
+                     Where::Data,
+                     QStringLiteral("lblCalColor%1").arg(n),
+                     QStringLiteral("0"),
+                     Form::Number,
+                     2,
+                     8};
     t << make("cmbYoubi", Where::Data, "WeekFirstWeekDay", "0", Form::Number, 2, 7)
       << make("cmbName(0)", Where::Data, "Gengou", "0", Form::Era, 2, 3)
       << make("cmbName(1)", Where::Data, "YoubiNihongo", "0", Form::Number, 2)
@@ -47,7 +58,8 @@ QList<Binding> makeBindings() {
       << make("chkUseToolTip", Where::Data, "ToolTip", "True", Form::TrueFalse, 3)
       << make("chkUseItiran", Where::Data, "UseItiran", "False", Form::TrueFalse, 3)
       << make("optBackUp", Where::Utility, "UseBackUp", "0", Form::Number, 3, 3)
-      << make("cmbfrmItiran_MinimumFontSize", Where::Data, "frmItiran_MinimumFontSize", "4", Form::PlusOne, 3, 9)
+      << make("cmbfrmItiran_MinimumFontSize", Where::Data, "frmItiran_MinimumFontSize", "4", Form::PlusOne, 3,
+              9)
       << make("chkKokokara", Where::Data, "UseKokokara", "0", Form::Number, 3)
       << make("chkUseToolTipInItiran", Where::Data, "UseToolTipInItiran", "1", Form::Number, 3)
       << make("chkDefIMEOn", Where::Ini, "DefIMEOn", "False", Form::TrueFalse, 3);
@@ -103,8 +115,8 @@ MemoStyle loadStyle(int style) {
     // system's window colour would put white text on the white memo.
     m.color = storedColor(QStringLiteral("Fore") + s, QStringLiteral("&H0000040"));
     m.fontName = dataSetting(QStringLiteral("FontName") + s, QStringLiteral("ＭＳ ゴシック"));
-    const double size = Val(dataSetting(QStringLiteral("FontSize") + s, style == 4 ? QStringLiteral("18")
-                                                                                    : QStringLiteral("9")));
+    const double size = Val(
+        dataSetting(QStringLiteral("FontSize") + s, style == 4 ? QStringLiteral("18") : QStringLiteral("9")));
     m.fontSize = size > 0 ? size : 9;
     m.bold = flagValue(dataSetting(QStringLiteral("FontBold") + s, QStringLiteral("False")));
     m.italic = flagValue(dataSetting(QStringLiteral("FontItalic") + s, QStringLiteral("False")));
@@ -161,16 +173,17 @@ const Binding* binding(const QString& control) {
 QStringList listItems(const QString& control) {
     static const QStringList minutes{QStringLiteral("OFF"), QStringLiteral("1分"), QStringLiteral("2分"),
                                      QStringLiteral("3分"), QStringLiteral("4分"), QStringLiteral("5分")};
-    static const QStringList colors{QStringLiteral("黒"), QStringLiteral("赤"),   QStringLiteral("青"),
-                                    QStringLiteral("緑"), QStringLiteral("黄色"), QStringLiteral("紫"),
+    static const QStringList colors{QStringLiteral("黒"),     QStringLiteral("赤"),   QStringLiteral("青"),
+                                    QStringLiteral("緑"),     QStringLiteral("黄色"), QStringLiteral("紫"),
                                     QStringLiteral("シアン"), QStringLiteral("白")};
     if (control == QLatin1String("cmbAutoErase") || control == QLatin1String("cmbAutoClose"))
         return minutes;
     if (control.startsWith(QLatin1String("cmbColor(")))
         return colors;
     if (control == QLatin1String("cmbYoubi"))
-        return {QStringLiteral("日曜日"), QStringLiteral("月曜日"), QStringLiteral("火曜日"), QStringLiteral("水曜日"),
-                QStringLiteral("木曜日"), QStringLiteral("金曜日"), QStringLiteral("土曜日")};
+        return {QStringLiteral("日曜日"), QStringLiteral("月曜日"), QStringLiteral("火曜日"),
+                QStringLiteral("水曜日"), QStringLiteral("木曜日"), QStringLiteral("金曜日"),
+                QStringLiteral("土曜日")};
     if (control == QLatin1String("cmbName(0)"))
         return {QStringLiteral("西暦"), QStringLiteral("元号：一般"), QStringLiteral("元号：出雲の国用")};
     if (control == QLatin1String("cmbName(1)"))
@@ -182,7 +195,8 @@ QStringList listItems(const QString& control) {
     if (control == QLatin1String("cmbKidouHyouji"))
         return {QStringLiteral("表示しない"), QStringLiteral("表示する")};
     if (control == QLatin1String("optBackUp"))
-        return {QStringLiteral("切り替えの確認ウィンドウを出す"), QStringLiteral("確認せずにバックアップを使用する"),
+        return {QStringLiteral("切り替えの確認ウィンドウを出す"),
+                QStringLiteral("確認せずにバックアップを使用する"),
                 QStringLiteral("バックアップを使用しない")};
     if (control == QLatin1String("cmbfrmItiran_MinimumFontSize")) {
         QStringList sizes;
@@ -267,7 +281,8 @@ SettingsForm loadSettingsForm() {
     form.backColor = storedColor(QStringLiteral("Back"), QString::number(0xFFFFFF));
     form.hasamu[0] = dataSetting(QStringLiteral("txtHasamu 0"), QStringLiteral("----"));
     form.hasamu[1] = dataSetting(QStringLiteral("txtHasamu 1"), QStringLiteral("---------------------"));
-    form.backPicture = dataSetting(QStringLiteral("ExpBackGrpLocate"), gProgramFolder + QStringLiteral("grp/back.bmp"));
+    form.backPicture =
+        dataSetting(QStringLiteral("ExpBackGrpLocate"), gProgramFolder + QStringLiteral("grp/back.bmp"));
     return form;
 }
 
@@ -275,12 +290,14 @@ bool saveMemoPage(const SettingsForm& form) {
     bool ok = saveStyle(0, form.styles[0]);
     ok &= saveDataSetting(QStringLiteral("Back"), colorText(form.backColor));
     for (const char* control : {"chkBold", "chkUseBackGrp"})
-        ok &= writeStored(*binding(QString::fromUtf8(control)),
-                          storedText(*binding(QString::fromUtf8(control)), form.value(QString::fromUtf8(control))));
+        ok &= writeStored(
+            *binding(QString::fromUtf8(control)),
+            storedText(*binding(QString::fromUtf8(control)), form.value(QString::fromUtf8(control))));
     ok &= saveDataSetting(QStringLiteral("ExpBackGrpLocate"), form.backPicture);
     for (const char* control : {"chkIikiri", "chkAdvancedExp"})
-        ok &= writeStored(*binding(QString::fromUtf8(control)),
-                          storedText(*binding(QString::fromUtf8(control)), form.value(QString::fromUtf8(control))));
+        ok &= writeStored(
+            *binding(QString::fromUtf8(control)),
+            storedText(*binding(QString::fromUtf8(control)), form.value(QString::fromUtf8(control))));
     if (form.value(QStringLiteral("chkAdvancedExp")) != 0) {
         for (int s = 1; s <= 4; ++s)
             ok &= saveStyle(s, form.styles[size_t(s)]);

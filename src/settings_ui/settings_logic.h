@@ -71,7 +71,7 @@ SettingsForm loadSettingsForm();
 
 // Saving, in the steps the window runs with its redraws between them.
 // Each returns false when a value could not be written.
-bool saveMemoPage(const SettingsForm& form);             // detail styles only with "詳細に設定"
+bool saveMemoPage(const SettingsForm& form); // detail styles only with "詳細に設定"
 bool saveCalendarPage(const SettingsForm& form);
 bool saveOtherPage(const SettingsForm& form, bool revive); // revive: 復活 was pressed
 

@@ -134,8 +134,9 @@ QWidget* frmSettei::buildCalendarPage() {
     auto* outer = new QVBoxLayout(page);
     auto* week = new QGroupBox(QStringLiteral("曜日ごとの色は"), page);
     auto* weekGrid = new QGridLayout(week);
-    const QStringList days{QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"),
-                           QStringLiteral("木"), QStringLiteral("金"), QStringLiteral("土")};
+    const QStringList days{QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"),
+                           QStringLiteral("水"), QStringLiteral("木"), QStringLiteral("金"),
+                           QStringLiteral("土")};
     for (int d = 0; d < 7; ++d) {
         weekGrid->addWidget(new QLabel(days[d], week), 0, d, Qt::AlignCenter);
         cmbColor[size_t(d)] = combo(QStringLiteral("cmbColor(%1)").arg(d), week);
@@ -198,12 +199,15 @@ QWidget* frmSettei::buildOtherPage() {
     left->addLayout(serifuRow);
     chkUseToolTip = check(QStringLiteral("chkUseToolTip"), QStringLiteral("ツールチップを表示"), page);
     chkUseToolTip->hide(); // kept as it is
-    chkUseItiran = check(QStringLiteral("chkUseItiran"), QStringLiteral("カレンダーではなく一覧を標準に設定"), page);
-    chkUseToolTipInItiran =
-        check(QStringLiteral("chkUseToolTipInItiran"), QStringLiteral("一覧で旧暦のツールチップを表示する"), page);
-    chkKokokara = check(QStringLiteral("chkKokokara"),
-                        QStringLiteral("連続した予定の最初の日に「ここから」、最後の日に「ここまで」を付ける"), page);
-    chkDefIMEOn = check(QStringLiteral("chkDefIMEOn"), QStringLiteral("日本語入力モードを標準にする。"), page);
+    chkUseItiran =
+        check(QStringLiteral("chkUseItiran"), QStringLiteral("カレンダーではなく一覧を標準に設定"), page);
+    chkUseToolTipInItiran = check(QStringLiteral("chkUseToolTipInItiran"),
+                                  QStringLiteral("一覧で旧暦のツールチップを表示する"), page);
+    chkKokokara =
+        check(QStringLiteral("chkKokokara"),
+              QStringLiteral("連続した予定の最初の日に「ここから」、最後の日に「ここまで」を付ける"), page);
+    chkDefIMEOn =
+        check(QStringLiteral("chkDefIMEOn"), QStringLiteral("日本語入力モードを標準にする。"), page);
     for (QCheckBox* c : {chkUseItiran, chkUseToolTipInItiran, chkKokokara, chkDefIMEOn})
         left->addWidget(c);
 
@@ -229,9 +233,10 @@ QWidget* frmSettei::buildOtherPage() {
     auto* right = new QVBoxLayout;
     auto* backUps = new QGroupBox(page);
     auto* backUpLayout = new QVBoxLayout(backUps);
-    auto* explain = new QLabel(QStringLiteral("このソフトでは起動時などに自動で\n"
-                                              "バックアップを取りますので、普通は自分でバックアップする必要はありません。"),
-                               backUps);
+    auto* explain = new QLabel(
+        QStringLiteral("このソフトでは起動時などに自動で\n"
+                       "バックアップを取りますので、普通は自分でバックアップする必要はありません。"),
+        backUps);
     explain->setWordWrap(true);
     backUpLayout->addWidget(explain);
     cmdBackUp[0] = new QPushButton(QStringLiteral("バックアップを取る"), backUps);

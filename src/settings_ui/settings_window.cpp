@@ -62,7 +62,8 @@ std::optional<MemoStyle> qtFont(const MemoStyle& current, QWidget* parent) {
 std::optional<QString> qtPicture(const QString& current, const QString& pattern, QWidget* parent) {
     QString filter = pattern;
     filter.replace(QLatin1Char(';'), QLatin1Char(' '));
-    const QString path = QFileDialog::getOpenFileName(parent, QString(), current, QStringLiteral("(%1)").arg(filter));
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QString(), current, QStringLiteral("(%1)").arg(filter));
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -91,8 +92,8 @@ SettingsDialogs& settingsDialogs() {
 frmSettei::frmSettei(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSettei"));
     setWindowTitle(settei::texts::caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
 
     auto* outer = new QVBoxLayout(this);
@@ -351,11 +352,12 @@ void frmSettei::cmdBackUp_Click(int index) {
         platform::MsgBox(settei::backUpReport(total, done));
         return;
     }
-    if (platform::MsgBox(settei::texts::reBuildWarning, platform::MsgButtons::YesNo, platform::MsgIcon::Question) !=
-        platform::MsgResult::Yes)
+    if (platform::MsgBox(settei::texts::reBuildWarning, platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Question) != platform::MsgResult::Yes)
         return;
     for (;;) {
-        const settei::RestoreAnswer answer = settei::readRestoreAnswer(platform::InputBox(settei::texts::reBuildQuestion));
+        const settei::RestoreAnswer answer =
+            settei::readRestoreAnswer(platform::InputBox(settei::texts::reBuildQuestion));
         if (answer.kind == settei::RestoreAnswer::Cancel)
             return;
         if (answer.kind == settei::RestoreAnswer::AskAgain)

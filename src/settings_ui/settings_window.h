@@ -26,14 +26,14 @@ namespace rupa {
 // What the window asks of the rest of the program. Empty hooks are not done;
 // the data-file buttons and help stay disabled while theirs are empty.
 struct SettingsHooks {
-    std::function<QIcon()> icon;                   // the owner's face 5
-    std::function<void()> resetMemoViewTime;       // the memo's shown-minute count back to 0
-    std::function<void()> stopMemoAutoErase;       // the memo's automatic-erase timer
+    std::function<QIcon()> icon;             // the owner's face 5
+    std::function<void()> resetMemoViewTime; // the memo's shown-minute count back to 0
+    std::function<void()> stopMemoAutoErase; // the memo's automatic-erase timer
     std::function<void(int refreshMemo)> applyHisyoFace;
     std::function<bool()> calendarOpen;
-    std::function<void()> reopenCalendar;          // close the open calendar and open it again
-    std::function<void()> redrawCalendar;          // MAKECALENDER(0)
-    std::function<void()> changeSerifuLocation;    // frmSerifu.ChangeLocate
+    std::function<void()> reopenCalendar;             // close the open calendar and open it again
+    std::function<void()> redrawCalendar;             // MAKECALENDER(0)
+    std::function<void()> changeSerifuLocation;       // frmSerifu.ChangeLocate
     std::function<void(int set)> openDataFileManager; // 0 the schedules, 1 the errands
     std::function<void(int topic)> help;
     // The schedule set's backups; empty hooks use gSchedules.
@@ -47,7 +47,8 @@ SettingsHooks& settingsHooks();
 // toolkit's own and can be replaced by the program's shared dialogs.
 struct SettingsDialogs {
     std::function<std::optional<qint32>(qint32 current, QWidget* parent)> chooseColor;
-    std::function<std::optional<settei::MemoStyle>(const settei::MemoStyle& current, QWidget* parent)> chooseFont;
+    std::function<std::optional<settei::MemoStyle>(const settei::MemoStyle& current, QWidget* parent)>
+        chooseFont;
     std::function<std::optional<QString>(const QString& current, const QString& pattern, QWidget* parent)>
         choosePicture;
 };

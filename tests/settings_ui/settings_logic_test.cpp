@@ -16,20 +16,35 @@ using namespace settei;
 struct SettingsLogic : ::testing::Test {
     test::TestEnv env;
     SettingsLogic() { env.useUser(QStringLiteral("u")); }
-    static bool hasData(const QString& key) { return dataSetting(key, QStringLiteral("\x01")) != QStringLiteral("\x01"); }
+    static bool hasData(const QString& key) {
+        return dataSetting(key, QStringLiteral("\x01")) != QStringLiteral("\x01");
+    }
 };
 
 TEST_F(SettingsLogic, AnEmptyStoreShowsTheDefaults) {
     const SettingsForm f = loadSettingsForm();
-    const QList<QPair<QString, int>> expected{
-        {"chkBold", 1},          {"chkUseBackGrp", 1},       {"chkIikiri", 0},
-        {"chkAdvancedExp", 0},   {"cmbAutoErase", 0},        {"cmbColor(0)", 1}, // Sunday red
-        {"cmbColor(3)", 0},      {"cmbColor(6)", 2},         {"cmbColor(7)", 0}, // Saturday blue
-        {"cmbName(0)", 0},       {"cmbFurikae", 1},          {"cmbCenter", 1},
-        {"cmbAutoClose", 0},     {"cmbKidouHyouji", 1},      {"chkSyaberi", 1},
-        {"chkUseToolTip", 1},    {"chkUseItiran", 0},        {"optBackUp", 0},
-        {"chkKokokara", 0},      {"chkUseToolTipInItiran", 1}, {"chkDefIMEOn", 0},
-        {"cmbfrmItiran_MinimumFontSize", 3}};
+    const QList<QPair<QString, int>> expected{{"chkBold", 1},
+                                              {"chkUseBackGrp", 1},
+                                              {"chkIikiri", 0},
+                                              {"chkAdvancedExp", 0},
+                                              {"cmbAutoErase", 0},
+                                              {"cmbColor(0)", 1}, // Sunday red
+                                              {"cmbColor(3)", 0},
+                                              {"cmbColor(6)", 2},
+                                              {"cmbColor(7)", 0}, // Saturday blue
+                                              {"cmbName(0)", 0},
+                                              {"cmbFurikae", 1},
+                                              {"cmbCenter", 1},
+                                              {"cmbAutoClose", 0},
+                                              {"cmbKidouHyouji", 1},
+                                              {"chkSyaberi", 1},
+                                              {"chkUseToolTip", 1},
+                                              {"chkUseItiran", 0},
+                                              {"optBackUp", 0},
+                                              {"chkKokokara", 0},
+                                              {"chkUseToolTipInItiran", 1},
+                                              {"chkDefIMEOn", 0},
+                                              {"cmbfrmItiran_MinimumFontSize", 3}};
     for (const auto& [control, state] : expected)
         EXPECT_EQ(f.value(control), state) << control.toStdString();
     EXPECT_EQ(f.styles[0].color, 0x40);
@@ -80,7 +95,8 @@ TEST_F(SettingsLogic, ImeChoiceGoesToTheIniFileAndBackUpChoiceToTheUtilityKey) {
     f.state["chkDefIMEOn"] = 1;
     f.state["optBackUp"] = 2;
     saveOtherPage(f, false);
-    EXPECT_EQ(readIni(gIniPath, QStringLiteral("Setting"), QStringLiteral("DefIMEOn")).value, QStringLiteral("True"));
+    EXPECT_EQ(readIni(gIniPath, QStringLiteral("Setting"), QStringLiteral("DefIMEOn")).value,
+              QStringLiteral("True"));
     EXPECT_EQ(GetSetting(kUtilityAppKey, kUtilitySection, QStringLiteral("UseBackUp")), QStringLiteral("2"));
     EXPECT_FALSE(hasData(QStringLiteral("DefIMEOn")));
     const SettingsForm back = loadSettingsForm();
@@ -89,7 +105,8 @@ TEST_F(SettingsLogic, ImeChoiceGoesToTheIniFileAndBackUpChoiceToTheUtilityKey) {
 }
 
 TEST_F(SettingsLogic, OddStoredValuesShowSensibleEntries) {
-    // Weekday colours above 7 (or below 0) are the day's usual colour; other lists fall back to their default.
+    // Weekday colours above 7 (or below 0) are the day's usual colour; other lists fall back to their
+    // default.
     saveDataSetting(QStringLiteral("WeekColor0"), QStringLiteral("9"));
     saveDataSetting(QStringLiteral("WeekColor6"), QStringLiteral("-1"));
     saveDataSetting(QStringLiteral("WeekColor2"), QStringLiteral("12"));
@@ -163,8 +180,9 @@ TEST_F(SettingsLogic, ReviveBringsTheSwitchedOffExplanationsBack) {
 }
 
 TEST(SettingsReports, BackupAndRestoreTellHowManyFilesSucceeded) {
-    EXPECT_EQ(backUpReport(5, 3), QStringLiteral("5個 のデータ中\r\n3個 バックアップを取りました。\r\n"
-                                                 "後のファイルは何らかの理由で今はバックアップがとれませんでした。"));
+    EXPECT_EQ(backUpReport(5, 3),
+              QStringLiteral("5個 のデータ中\r\n3個 バックアップを取りました。\r\n"
+                             "後のファイルは何らかの理由で今はバックアップがとれませんでした。"));
     EXPECT_EQ(backUpReport(5, 5), QStringLiteral("バックアップを取りました"));
     EXPECT_EQ(reBuildReport(4, 0), QStringLiteral("4個 のデータ中\r\n0個 書き戻しました。\r\n"
                                                   "後のファイルは何らかの理由で今は書き戻せませんでした。"));
@@ -177,11 +195,16 @@ TEST(SettingsReports, RestoreAnswersAreOneGenerationOrNothing) {
         RestoreAnswer::Kind kind;
         int generation;
     } cases[] = {
-        {std::nullopt, RestoreAnswer::Cancel, 0},      {QString(), RestoreAnswer::Cancel, 0},
-        {QStringLiteral("  "), RestoreAnswer::Cancel, 0}, {QStringLiteral("0"), RestoreAnswer::Generation, 0},
-        {QStringLiteral(" 9 "), RestoreAnswer::Generation, 9}, {QStringLiteral("10"), RestoreAnswer::AskAgain, 0},
-        {QStringLiteral("a"), RestoreAnswer::AskAgain, 0},  {QStringLiteral("-1"), RestoreAnswer::AskAgain, 0},
-        {QStringLiteral("1.5"), RestoreAnswer::AskAgain, 0}, {QStringLiteral("３"), RestoreAnswer::AskAgain, 0},
+        {std::nullopt, RestoreAnswer::Cancel, 0},
+        {QString(), RestoreAnswer::Cancel, 0},
+        {QStringLiteral("  "), RestoreAnswer::Cancel, 0},
+        {QStringLiteral("0"), RestoreAnswer::Generation, 0},
+        {QStringLiteral(" 9 "), RestoreAnswer::Generation, 9},
+        {QStringLiteral("10"), RestoreAnswer::AskAgain, 0},
+        {QStringLiteral("a"), RestoreAnswer::AskAgain, 0},
+        {QStringLiteral("-1"), RestoreAnswer::AskAgain, 0},
+        {QStringLiteral("1.5"), RestoreAnswer::AskAgain, 0},
+        {QStringLiteral("３"), RestoreAnswer::AskAgain, 0},
     };
     for (const auto& c : cases) {
         const RestoreAnswer r = readRestoreAnswer(c.answer);

@@ -29,7 +29,7 @@ struct SettingsWindow : test::MemoFixture {
     SettingsDialogs savedDialogs = settingsDialogs();
     std::shared_ptr<platform::Screen> previousScreen =
         platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 1024), 15));
-    QList<qint32> colors;    // the colour dialog's answers, in order
+    QList<qint32> colors;      // the colour dialog's answers, in order
     QList<qint32> colorsAsked; // the colours it was opened with
     std::optional<QString> picture;
     bool calendarIsOpen = true;
@@ -202,9 +202,9 @@ TEST_F(SettingsWindow, SpeechButtonFollowsTheSpeechCheckBox) {
 TEST_F(SettingsWindow, BackupReportsHowManyFilesWereCopied) {
     frmSettei* w = openAt(3);
     click(w->cmdBackUp[0]);
-    EXPECT_EQ(env.box().texts(),
-              QStringList{QStringLiteral("5個 のデータ中\r\n3個 バックアップを取りました。\r\n"
-                                         "後のファイルは何らかの理由で今はバックアップがとれませんでした。")});
+    EXPECT_EQ(env.box().texts(), QStringList{QStringLiteral(
+                                     "5個 のデータ中\r\n3個 バックアップを取りました。\r\n"
+                                     "後のファイルは何らかの理由で今はバックアップがとれませんでした。")});
 }
 
 TEST_F(SettingsWindow, RestoreAsksAgainUntilANumberOrNothing) {
@@ -226,7 +226,8 @@ TEST_F(SettingsWindow, RestoreAsksAgainUntilANumberOrNothing) {
     EXPECT_EQ(reBuilt, QList<int>{3});
     EXPECT_EQ(env.box().texts().last(), QStringLiteral("バックアップを書き戻しました。"));
     EXPECT_EQ(env.box().inputsShown.last().prompt,
-              QStringLiteral("0番から9番まであるバックアップファイルのうち、何番を書き戻すか数字を入力してください。"));
+              QStringLiteral(
+                  "0番から9番まであるバックアップファイルのうち、何番を書き戻すか数字を入力してください。"));
 
     env.box().answerNext(platform::MsgResult::No);
     click(w->cmdBackUp[1]);
@@ -266,7 +267,8 @@ TEST_F(SettingsWindow, BackgroundPictureIsTiledOrRefused) {
     env.writeFile(QStringLiteral("tile.bmp"), QByteArray("damaged"));
     click(w->chkUseBackGrp);
     click(w->chkUseBackGrp);
-    EXPECT_EQ(env.box().texts().last(), QStringLiteral("設定がおかしくなっています。\r\n設定し直してください。"));
+    EXPECT_EQ(env.box().texts().last(),
+              QStringLiteral("設定がおかしくなっています。\r\n設定し直してください。"));
     EXPECT_TRUE(w->samples[0]->picture().isNull());
     click(w->cmdOK[2]);
     EXPECT_EQ(dataSetting(QStringLiteral("ExpBackGrpLocate")), good);

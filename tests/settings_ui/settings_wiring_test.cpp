@@ -1,9 +1,16 @@
 // The settings window as the secretary opens it from her menu.
+#include "app/colors.h"
+#include "app/globals.h"
 #include "app/settings_store.h"
+#include "calendar/calendar_window.h"
 #include "secretary/tray_form.h"
 #include "secretary/tray_menu.h"
 #include "settings_ui/settings_window.h"
+#include "support/schedule_set_fixture.h"
 #include "support/test_env.h"
+
+#include <QComboBox>
+#include <QPointer>
 
 #include <QApplication>
 #include <QPushButton>
@@ -38,6 +45,40 @@ TEST(SettingsWiring, TheTrayMenuOpensTheMemoPageAndTheExitClosesTheWindow) {
     }
     QApplication::processEvents();
     EXPECT_EQ(frmSettei::instance(), nullptr);
+}
+
+struct SettingsWithCalendar : test::ScheduleSetFixture {
+    SettingsWithCalendar() {
+        applyColorTables(makeColorTables({239, 239, 239}));
+        saveDataSetting(QStringLiteral("CalTop"), QStringLiteral(" 1500"));
+        saveDataSetting(QStringLiteral("CalLeft"), QStringLiteral(" 1500"));
+    }
+    ~SettingsWithCalendar() override {
+        delete frmCal::instance();
+        QApplication::processEvents();
+        gCalendarOpen = false;
+    }
+};
+
+TEST_F(SettingsWithCalendar, ANewAutomaticCloseReopensTheCalendarWithIt) {
+    frmTaskTray tray;
+    QPointer<QWidget> first = tray.links().showCalendar();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(frmCal::instance()->AutoCloseMs, 0);
+    tray.links().showSettings(2);
+    frmSettei* w = frmSettei::instance();
+    QTest::mouseClick(w->cmdOK[2], Qt::LeftButton);
+    EXPECT_EQ(frmCal::instance(), first.data()) << "nothing changed: the calendar is only redrawn";
+
+    w->cmbAutoClose->setFocus();
+    QTest::keyClick(w->cmbAutoClose, Qt::Key_Down);
+    ASSERT_EQ(w->cmbAutoClose->currentIndex(), 1);
+    QTest::mouseClick(w->cmdOK[2], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(frmCal::instance(), nullptr);
+    EXPECT_NE(frmCal::instance(), first.data());
+    EXPECT_EQ(frmCal::instance()->AutoCloseMs, 60000);
+    EXPECT_TRUE(frmCal::instance()->isVisible());
 }
 
 } // namespace
