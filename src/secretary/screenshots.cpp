@@ -14,6 +14,7 @@
 #include "secretary/secretary_screenshots.h"
 #include "secretary/tray_form.h"
 #include "settings_ui/menu_screenshots.h"
+#include "settings_ui/settings_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,6 +151,7 @@ int takeScreenshots(const QString& folder, frmTaskTray& tray) {
     failures += takeScheduleScreenshots(folder);
     failures += takeErrandScreenshots(folder, nullptr);
     failures += takeMenuScreenshots(folder);
+    failures += takeSettingsScreenshots(folder);
     return failures;
 }
 

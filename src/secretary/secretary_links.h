@@ -33,6 +33,7 @@ struct SecretaryLinks {
     std::function<void()> refreshFromFiles;                // the main menu's ファイルの情報に更新
     std::function<void()> openHelp;                        // rupa.hlp at its contents
     std::function<void()> showVersion;                     // frmVersion.SHOWVERSION
+    std::function<void(int page)> showSettings;            // frmSettei.SETUP(page)
     std::function<void()> checkAlarms;                     // the alarm check of the main timer
     std::function<void()> unloadStickyNotes;               // the exit closes every sticky note
     std::function<void(QWidget* raised)> raiseStickyNotes; // BringToFront of the memo

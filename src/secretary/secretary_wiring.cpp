@@ -10,6 +10,7 @@
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/list_window.h"
 #include "secretary/faces.h"
+#include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
 #include "settings_ui/dialog_window.h"
 #include "settings_ui/help_topics.h"
@@ -21,6 +22,8 @@
 #include "app/globals.h"
 #include "data/data_set.h"
 #include "platform/message_box.h"
+#include "secretary/tray_menu.h"
+#include "settings_ui/settings_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -155,6 +158,65 @@ void frmTaskTray::wireWindows() {
     frmWriteTimeYotei::fileChooser() = [](QWidget* parent) {
         return chooseFileWithDialog(QStringLiteral("*"), parent);
     };
+    wireSettings();
+}
+
+// The settings window: it redraws the memo and the calendar and asks for the
+// secretary's face after a save.
+void frmTaskTray::wireSettings() {
+    SettingsHooks& s = settingsHooks();
+    s.icon = [this] { return QIcon(owner_.Faces.imgUsingFace[kFaceWindow]); };
+    s.resetMemoViewTime = [this] {
+        if (memo_)
+            memo_->ViewMinutes = 0;
+    };
+    s.stopMemoAutoErase = [this] {
+        if (memo_)
+            memo_->Timer1->stop();
+    };
+    s.applyHisyoFace = [this](int refreshMemo) { ApplyHisyoFace(refreshMemo); };
+    s.calendarOpen = [] { return openCalendar() != nullptr; };
+    s.redrawCalendar = [] {
+        if (frmCal* cal = openCalendar())
+            cal->MAKECALENDER(0);
+    };
+    s.reopenCalendar = [this] {
+        if (frmCal* cal = openCalendar())
+            cal->closeCalendar();
+        if (links_.showCalendar)
+            links_.showCalendar();
+    };
+    s.changeSerifuLocation = [this] { serifu().ChangeLocate(); };
+    links_.showSettings = [](int page) { frmSettei::openWindow()->SETUP(page); };
+    mainMenuHooks().openSettings = links_.showSettings;
+    s.help = openHelpTopic;
+    // The program's own dialog for the settings' colours, fonts and pictures.
+    SettingsDialogs& d = settingsDialogs();
+    d.chooseColor = [](qint32 current, QWidget* parent) -> std::optional<qint32> {
+        const qint32 chosen = chooseColorWithDialog(current, parent);
+        return chosen == current ? std::nullopt : std::optional<qint32>(chosen);
+    };
+    d.chooseFont = [](const settei::MemoStyle& current, QWidget* parent) -> std::optional<settei::MemoStyle> {
+        QFont start(current.fontName);
+        start.setPointSizeF(current.fontSize > 0 ? current.fontSize : 9);
+        start.setBold(current.bold);
+        start.setItalic(current.italic);
+        const QFont chosen = chooseFontWithDialog(start, parent);
+        settei::MemoStyle style = current;
+        style.fontName = chosen.family();
+        style.fontSize = chosen.pointSizeF();
+        style.bold = chosen.bold();
+        style.italic = chosen.italic();
+        return style == current ? std::nullopt : std::optional<settei::MemoStyle>(style);
+    };
+    d.choosePicture = [](const QString&, const QString& pattern, QWidget* parent) -> std::optional<QString> {
+        const QString file = chooseFileWithDialog(pattern, parent);
+        return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+    };
+    connect(menu().mnuSettei, &QAction::triggered, this, [this] {
+        if (links_.showSettings)
+            links_.showSettings(0);
+    });
 }
 
 void frmTaskTray::unwireWindows() {
@@ -177,6 +239,9 @@ void frmTaskTray::unwireWindows() {
     gCalendarHooks.reloadData = nullptr;
     writeWindowHooks().help = nullptr;
     frmMenu::destroy();
+    delete frmSettei::instance();
+    settingsHooks() = SettingsHooks{};
+    settingsDialogs() = SettingsDialogs{};
     SavingIndicator::setHandlers(nullptr, nullptr);
     delete memo_;
 }

@@ -77,6 +77,7 @@ private:
     // Fills the doors to the calendar and the memo, and theirs to the secretary.
     void wireWindows();
     void unwireWindows();
+    void wireSettings();
 
     StartupHooks makeStartupHooks(bool checkSingleInstance);
     bool askUserName();

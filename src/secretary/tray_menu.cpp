@@ -30,6 +30,7 @@ TrayMenu::TrayMenu() {
     mnuSaisin = mnuDD->addAction(QStringLiteral("最新の情報に更新"));
     mnuHelp = mnuDD->addAction(QStringLiteral("ヘルプファイルを見る"));
     mnuVersion = mnuDD->addAction(QStringLiteral("バージョン情報"));
+    mnuSettei = mnuDD->addAction(QStringLiteral("各種設定を変更する"));
     mnuTuikaDummy = addSeparator();
     mnuTuikaDummy->setVisible(false);
     mnuTuikaMother = addMenu(QStringLiteral("追加機能"));
@@ -56,7 +57,9 @@ void TrayMenu::refresh(const SecretaryLinks& links) {
     mnuSaisin->setVisible(bool(links.refreshFromFiles));
     mnuHelp->setVisible(bool(links.openHelp));
     mnuVersion->setVisible(bool(links.showVersion));
-    mnuDD->menuAction()->setVisible(links.refreshFromFiles || links.openHelp || links.showVersion);
+    mnuSettei->setVisible(bool(links.showSettings));
+    mnuDD->menuAction()->setVisible(links.refreshFromFiles || links.openHelp || links.showVersion ||
+                                    links.showSettings);
     setDefaultAction(gUseItiran && links.showItiran ? mnuItiran : mnuDCal);
 }
 

@@ -32,6 +32,7 @@ public:
     QAction* mnuSaisin = nullptr;
     QAction* mnuHelp = nullptr;
     QAction* mnuVersion = nullptr;
+    QAction* mnuSettei = nullptr; // the settings window, at its memo page
     QAction* mnuTuikaDummy = nullptr;
     QMenu* mnuTuikaMother = nullptr;
     std::array<QAction*, 5> mnuTuika{};

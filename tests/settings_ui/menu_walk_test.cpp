@@ -126,7 +126,8 @@ TEST_F(MenuWalk, EveryVisibleTrayMenuItemHasItsDoor) {
         {m.mnuSelectHisyo, bool(l.selectHisyo)},   {m.mnuDExp, bool(l.EXPDENGON)},
         {m.mnuDYouken, bool(l.errandEditor)},      {m.mnuMakeYoukenFromClip, bool(l.makeErrandFromText)},
         {m.mnuHWallKousinn, bool(l.refreshEmbeddedCalendar)}, {m.mnuSaisin, bool(l.refreshFromFiles)},
-        {m.mnuHelp, bool(l.openHelp)},             {m.mnuVersion, bool(l.showVersion)}};
+        {m.mnuHelp, bool(l.openHelp)},             {m.mnuVersion, bool(l.showVersion)},
+        {m.mnuSettei, bool(l.showSettings)}};
     std::vector<QAction*> items;
     leaves(&m, items);
     for (QAction* item : items) {

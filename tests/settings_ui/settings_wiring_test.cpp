@@ -1,0 +1,85 @@
+// The settings window as the secretary opens it from her menu.
+#include "app/colors.h"
+#include "app/globals.h"
+#include "app/settings_store.h"
+#include "calendar/calendar_window.h"
+#include "secretary/tray_form.h"
+#include "secretary/tray_menu.h"
+#include "settings_ui/settings_window.h"
+#include "support/schedule_set_fixture.h"
+#include "support/test_env.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace rupa {
+namespace {
+
+TEST(SettingsWiring, TheTrayMenuOpensTheMemoPageAndTheExitClosesTheWindow) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    {
+        frmTaskTray tray;
+        TrayMenu& menu = tray.menu();
+        menu.refresh(tray.links());
+        EXPECT_TRUE(menu.mnuSettei->isVisible());
+        EXPECT_TRUE(menu.mnuDD->menuAction()->isVisible());
+        EXPECT_EQ(menu.mnuSettei->text(), QStringLiteral("各種設定を変更する"));
+
+        menu.mnuSettei->trigger();
+        frmSettei* w = frmSettei::instance();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->page(), 1);
+        // Applying with neither memo nor calendar open only stores.
+        QTest::mouseClick(w->cmdOK[2], Qt::LeftButton);
+        EXPECT_EQ(dataSetting(QStringLiteral("HowLongShowCal")), QStringLiteral("0"));
+        tray.links().showSettings(3);
+        EXPECT_EQ(frmSettei::instance(), w) << "one window, brought to the asked page";
+        EXPECT_EQ(w->page(), 3);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(frmSettei::instance(), nullptr);
+}
+
+struct SettingsWithCalendar : test::ScheduleSetFixture {
+    SettingsWithCalendar() {
+        applyColorTables(makeColorTables({239, 239, 239}));
+        saveDataSetting(QStringLiteral("CalTop"), QStringLiteral(" 1500"));
+        saveDataSetting(QStringLiteral("CalLeft"), QStringLiteral(" 1500"));
+    }
+    ~SettingsWithCalendar() override {
+        delete frmCal::instance();
+        QApplication::processEvents();
+        gCalendarOpen = false;
+    }
+};
+
+TEST_F(SettingsWithCalendar, ANewAutomaticCloseReopensTheCalendarWithIt) {
+    frmTaskTray tray;
+    QPointer<QWidget> first = tray.links().showCalendar();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(frmCal::instance()->AutoCloseMs, 0);
+    tray.links().showSettings(2);
+    frmSettei* w = frmSettei::instance();
+    QTest::mouseClick(w->cmdOK[2], Qt::LeftButton);
+    EXPECT_EQ(frmCal::instance(), first.data()) << "nothing changed: the calendar is only redrawn";
+
+    w->cmbAutoClose->setFocus();
+    QTest::keyClick(w->cmbAutoClose, Qt::Key_Down);
+    ASSERT_EQ(w->cmbAutoClose->currentIndex(), 1);
+    QTest::mouseClick(w->cmdOK[2], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(frmCal::instance(), nullptr);
+    EXPECT_NE(frmCal::instance(), first.data());
+    EXPECT_EQ(frmCal::instance()->AutoCloseMs, 60000);
+    EXPECT_TRUE(frmCal::instance()->isVisible());
+}
+
+} // namespace
+} // namespace rupa
