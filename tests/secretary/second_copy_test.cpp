@@ -1,5 +1,6 @@
 // A second start of the program brings the running copy forward, then ends.
 #include "app/globals.h"
+#include "calendar/calendar_window.h"
 #include "app/settings_store.h"
 #include "platform/settings_backend.h"
 #include "platform/single_instance.h"
@@ -82,6 +83,7 @@ TEST(SecondCopy, OnlyTheOneWordBringsTheRunningCopyForward) {
 
 TEST(SecondCopy, RunningTrayShowsItsMemoAndCalendar) {
     test::TestEnv env;
+    delete frmCal::instance(); // a calendar another test left open would answer for this tray's
     // The lock and the socket live in the user's runtime folder: a private one here.
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
