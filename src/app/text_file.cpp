@@ -63,6 +63,12 @@ QString decodeCp932Exact(QByteArrayView bytes, bool* hadInvalidBytes) {
             *hadInvalidBytes = false;
         return QString();
     }
+    // Plain ASCII (date codes, numbers, most marks) widens without the table.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+        if (hadInvalidBytes)
+            *hadInvalidBytes = false;
+        return QString::fromLatin1(bytes.data(), bytes.size());
+    }
     char16_t local[512];
     std::vector<char16_t> large;
     char16_t* out = local;
