@@ -16,7 +16,7 @@
 #include "schedule_ui/quick_write.h"
 #include "schedule_ui/quick_write_window.h"
 #include "schedule_ui/write_window.h"
-#include "support/schedule_set_fixture.h"
+#include "schedule_windows_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,20 +39,10 @@ using platform::MsgResult;
 
 const QDate kToday(2026, 12, 10); // a Thursday; its week starts on Sunday the 6th
 
-struct ListWindowTest : test::ScheduleSetFixture {
-    CalendarHooks savedHooks = gCalendarHooks;
-    int savedMode = gWeekDesignMode;
-    QPointer<frmCal> cal;
-    QPointer<frmExp> memo;
+struct ListWindowTest : test::ScheduleWindowsFixture {
     QPointer<frmItiran> list;
 
-    ListWindowTest() {
-        env.clock().set(QDateTime(kToday, QTime(9, 0)));
-        applyColorTables(makeColorTables({239, 239, 239}));
-        gWeekDesignMode = 2;
-        gWeekDesignCount = 0;
-        gDefaultKikan = 8;
-        saveDataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("0"));
+    ListWindowTest() : ScheduleWindowsFixture(kToday) {
         saveDataSetting(QStringLiteral("frmItiran_LastIndex"), QStringLiteral("0"));
         personal().LoadData();
     }
@@ -60,22 +50,10 @@ struct ListWindowTest : test::ScheduleSetFixture {
         unwireScheduleEditor();
         QApplication::processEvents();
         delete list.data();
-        delete frmWriteNew::instance();
-        delete cal.data();
-        delete memo.data();
-        gCalendarOpen = false;
-        gWeekDesignMode = savedMode;
-        gCalendarHooks = savedHooks;
     }
     void openWindows() {
         ASSERT_EQ(personal().SaveData(), 0);
-        memo = new frmExp;
-        wireScheduleEditor([this] {
-            if (memo && memo->isVisible())
-                memo->EXPDENGON();
-        });
-        cal = new frmCal;
-        memo->EXPDENGON();
+        openMemoAndCalendar();
         gCalendarHooks.openList(); // the calendar's header click
         list = frmItiran::instance();
         ASSERT_TRUE(list);

@@ -11,7 +11,7 @@
 #include "memo/memo_window.h"
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/icon_picker.h"
-#include "support/schedule_set_fixture.h"
+#include "schedule_windows_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,37 +31,10 @@ namespace {
 
 const QDate kToday(2026, 12, 10); // a Thursday
 
-struct WriteWindowTest : test::ScheduleSetFixture {
-    int savedMode = gWeekDesignMode;
-    CalendarHooks savedHooks = gCalendarHooks;
-    QPointer<frmCal> cal;
-    QPointer<frmExp> memo;
-
-    WriteWindowTest() {
-        env.clock().set(QDateTime(kToday, QTime(9, 0)));
-        applyColorTables(makeColorTables({239, 239, 239}));
-        gWeekDesignMode = 2;
-        gWeekDesignCount = 0;
-        gDefaultKikan = 8;
-        saveDataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("0"));
+struct WriteWindowTest : test::ScheduleWindowsFixture {
+    WriteWindowTest() : ScheduleWindowsFixture(kToday) {
         personal().LoadData();
-        memo = new frmExp;
-        wireScheduleEditor([this] {
-            if (memo && memo->isVisible())
-                memo->EXPDENGON();
-        });
-        cal = new frmCal;
-        memo->EXPDENGON();
-    }
-    ~WriteWindowTest() override {
-        unwireScheduleEditor();
-        QApplication::processEvents();
-        delete frmWriteNew::instance();
-        delete cal.data();
-        delete memo.data();
-        gCalendarOpen = false;
-        gWeekDesignMode = savedMode;
-        gCalendarHooks = savedHooks;
+        openMemoAndCalendar();
     }
 
     int cellOf(const QDate& d) const { return CellOfDay(d.day(), cal->FirstColumn); }
