@@ -76,7 +76,7 @@ qint32 randomColor(double brilliance) {
 }
 
 qint32 settingColor(const QString& value) {
-    const qint32 v = qint32(Val(value));
+    const qint32 v = ValInt(value);
     return v < 0 ? (v & 0xFF) : v;
 }
 
@@ -92,8 +92,8 @@ Colors colorsByRule() {
                 settingColor(dataSetting(QStringLiteral("Back"), QStringLiteral("0")))};
     if (ReadIniValue(section, QStringLiteral("RondomColor"), QStringLiteral("False")) !=
         QLatin1String("True"))
-        return {qint32(Val(ReadIniValue(section, QStringLiteral("ForeColor"), QStringLiteral("&H0")))),
-                qint32(Val(ReadIniValue(section, QStringLiteral("BackColor"), QStringLiteral("&hfffff"))))};
+        return {ValInt(ReadIniValue(section, QStringLiteral("ForeColor"), QStringLiteral("&H0"))),
+                ValInt(ReadIniValue(section, QStringLiteral("BackColor"), QStringLiteral("&hfffff")))};
     const double fore =
         Val(ReadIniValue(section, QStringLiteral("RondomForeBrilliance"), QStringLiteral("192")));
     const double back =
@@ -110,7 +110,7 @@ YoukenAttr ParseKakutyou(const QString& text) {
     a.Top = readHex6(Mid(text, 7, 6));
     a.ForeColor = readHex6(Mid(text, 13, 6));
     a.BackColor = readHex6(Mid(text, 19, 6));
-    a.Posted = qint32(Val(Mid(text, 25, 6)));
+    a.Posted = ValInt(Mid(text, 25, 6));
     a.AttrDate = readDate(Mid(text, 37, 20));
     a.Hash = Mid(text, 57, 10);
     return a;
@@ -138,7 +138,7 @@ void ApplyYoukenColors(OneData& record) {
     a.ForeColor = colors.fore;
     a.BackColor = colors.back;
     a.Hash = record.Mark.isEmpty() ? NewYoukenHash() : record.Mark;
-    a.Posted = qint32(Val(Mid(record.Kakutyou, 25, 6)));
+    a.Posted = ValInt(Mid(record.Kakutyou, 25, 6));
     a.Left = readHex6(Mid(record.Kakutyou, 1, 6));
     a.Top = readHex6(Mid(record.Kakutyou, 7, 6));
     record.Kakutyou = MakeKakutyou(a);

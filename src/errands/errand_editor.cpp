@@ -188,10 +188,10 @@ ErrandColorSettings readErrandColorSettings() {
         return ReadIniValue(kColorSection, QString::fromLatin1(key), QString::fromLatin1(def));
     };
     ErrandColorSettings s;
-    s.fore = qint32(qint64(Val(read("ForeColor", "&H0"))));
-    s.back = qint32(qint64(Val(read("BackColor", "&hfffff"))));
-    s.foreBrilliance = std::clamp(int(Val(read("RondomForeBrilliance", "192"))), 0, 255);
-    s.backBrilliance = std::clamp(int(Val(read("RondomBackBrilliance", "64"))), 0, 255);
+    s.fore = ValInt(read("ForeColor", "&H0"));
+    s.back = ValInt(read("BackColor", "&hfffff"));
+    s.foreBrilliance = std::clamp(ValInt(read("RondomForeBrilliance", "192")), 0, 255);
+    s.backBrilliance = std::clamp(ValInt(read("RondomBackBrilliance", "64")), 0, 255);
     const QString origin = read("UseOriginSetting", "False");
     const QString random = read("RondomColor", "False");
     if (origin != QLatin1String("True"))

@@ -73,7 +73,7 @@ void setOpaqueBack(QLabel* l, const QColor* c) {
 }
 
 QColor settingColor(const QString& key, const QString& defaultValue) {
-    return colorFromStored(qint64(Val(dataSetting(key, defaultValue))));
+    return colorFromStored(ValInt(dataSetting(key, defaultValue)));
 }
 
 QFont settingFont(const QString& suffix, double sizeFactor = 1.0) {

@@ -15,7 +15,7 @@ namespace {
 const QString kDefaultTimeSettingKey = QStringLiteral("DefaultTimeSetting");
 
 int clampedNumber(const QString& text, int high) {
-    return std::clamp(int(Val(text)), 0, high);
+    return std::clamp(ValInt(text), 0, high);
 }
 } // namespace
 

@@ -105,7 +105,7 @@ QString colorText(qint32 color) {
 }
 
 qint32 storedColor(const QString& key, const QString& defaultValue) {
-    return qint32(qint64(Val(dataSetting(key, defaultValue))));
+    return ValInt(dataSetting(key, defaultValue));
 }
 
 MemoStyle loadStyle(int style) {

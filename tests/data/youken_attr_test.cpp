@@ -85,6 +85,22 @@ TEST(YoukenAttr, ColoursFollowTheRule) {
     EXPECT_EQ(ParseKakutyou(r.Kakutyou).BackColor, 0xFFFFFF) << "full brilliance is white";
 }
 
+// Numbers in an attribute text or in the colour keys that no integer holds
+// (a damaged or hand-edited file) read as the nearest one, never undefined
+// (found by the attribute-file fuzzer).
+TEST(YoukenAttr, NumbersPastTheirRangeAreClamped) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    WriteIniValue(QStringLiteral("ExpYouken"), QStringLiteral("UseOriginSetting"), QStringLiteral("True"));
+    WriteIniValue(QStringLiteral("ExpYouken"), QStringLiteral("ForeColor"), QStringLiteral("1e+40"));
+    OneData r;
+    r.Kakutyou = QString(24, QLatin1Char('0')) + QStringLiteral("1e+040") + QString(36, QLatin1Char(' '));
+    ApplyYoukenColors(r);
+    const YoukenAttr a = ParseKakutyou(r.Kakutyou);
+    EXPECT_EQ(a.Posted, 999999) << r.Kakutyou.toStdString();
+    EXPECT_EQ(r.Kakutyou.size(), 66);
+}
+
 TEST(YoukenAttr, ErrandFilesCarryAttributesInTheUserFolder) {
     test::TestEnv env;
     env.useUser(QStringLiteral("u"));
