@@ -78,7 +78,9 @@ void DATACLASS::addLoadedRecord(RecordPtr record, QHash<QString, int>* nextFree)
         ColData.add(std::move(record));
         return;
     }
-    if (ColData.add(record, record->SetDate))
+    // A date seen taken before (its hint is set) is taken still: no need to try it again.
+    const auto seen = nextFree ? nextFree->constFind(record->SetDate) : QHash<QString, int>::const_iterator();
+    if ((!nextFree || seen == nextFree->cend()) && ColData.add(record, record->SetDate))
         return;
     const QString base = BaseSetDate(record->SetDate);
     int* hint = nextFree ? &(*nextFree)[base] : nullptr; // one look-up; 0 the first time
