@@ -42,6 +42,24 @@ int backupChoice() {
         GetSetting(kUtilityAppKey, kUtilitySection, QStringLiteral("UseBackUp"), QStringLiteral("0")));
 }
 
+// A data file read in pieces, for the parser.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const QString& path) : reader_(path) {}
+    const platform::FileIoResult& status() const { return reader_.status(); }
+    qint64 bytesRead() const { return read_; }
+    qsizetype readMore(QByteArray& into) override {
+        const qsizetype n = reader_.readInto(into, 64 * 1024);
+        if (n > 0)
+            read_ += n;
+        return n;
+    }
+
+private:
+    platform::FileReader reader_;
+    qint64 read_ = 0;
+};
+
 FileError fileErrorOf(int error) {
     switch (error) {
     case ENOENT:
@@ -103,18 +121,32 @@ std::optional<int> DATACLASS::loadRound() {
     if (LastFileTime.isValid() && modified == LastFileTime)
         return 0;
 
-    QByteArray bytes;
-    const platform::FileIoResult read = platform::readFileBytes(path, &bytes);
-    if (!read.ok()) {
-        if (read.error == EACCES || read.error == EPERM)
-            return 1;
-        MsgBox(messages::cannotRead(path));
+    const auto unreadable = [&](const platform::FileIoResult& read) {
+        if (read.error != EACCES && read.error != EPERM)
+            MsgBox(messages::cannotRead(path));
         return 1;
+    };
+    // Records are read as the bytes come, so a large file is never held
+    // twice; what is in memory stays until the whole file has been read.
+    FileSource source(path);
+    if (!source.status().ok())
+        return unreadable(source.status());
+    ParsedDataFile parsed = parseDataFile(source, isErrandFile());
+    if (parsed.readFailed)
+        return unreadable(source.status());
+    // Damage is rare: only then are the bytes read again whole, to be kept
+    // before anything replaces them.
+    QByteArray bytes;
+    if (parsed.outcome == ParsedDataFile::Outcome::Broken || parsed.firstBadCharLine > 0 || parsed.strayTail) {
+        const platform::FileIoResult again = platform::readFileBytes(path, &bytes);
+        if (!again.ok())
+            return unreadable(again);
+        if (bytes.size() != source.bytesRead() || QFileInfo(path).lastModified() != modified)
+            return std::nullopt; // changed while it was read: read the new one
     }
     ColData.clear();
     loadedCleanly_ = false;
     readOnlyReason_.clear();
-    ParsedDataFile parsed = parseDataFile(bytes, isErrandFile());
     const DataVersion version = parsed.version.version;
     if (version == DataVersion::Older210 || version == DataVersion::Other) {
         MsgBox(version == DataVersion::Older210 ? QStringLiteral("バージョンの低いデータです｡")

@@ -34,43 +34,106 @@ bool parseInt32(QByteArrayView line, qint32* out) {
     return true;
 }
 
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // The lines of a file's bytes: a line ends at LF, and a CR just before it
 // belongs to the line end; a lone CR stays inside its line. (No CP932 trail
 // byte is a line feed, so splitting the bytes splits the characters' lines.)
+// Bytes come either all at once or from a source as they are needed; the
+// offsets handed out stay valid until forgetRead().
 class ByteLines {
 public:
-    explicit ByteLines(QByteArrayView bytes) : bytes_(bytes) {}
-    bool atEnd() const { return pos_ >= bytes_.size(); }
+    explicit ByteLines(QByteArrayView bytes) : data_(bytes) {}
+    explicit ByteLines(ByteSource* source) : source_(source) {}
     int lineNumber() const { return line_; } // lines handed out so far
-    qsizetype position() const { return pos_; }
-    QByteArrayView rest() const { return bytes_.sliced(pos_); }
+    bool readFailed() const { return failed_; }
+    QByteArrayView slice(qsizetype from, qsizetype to) const { return data_.sliced(from, to - from); }
+    QByteArrayView rest() const { return data_.sliced(pos_); }
+
+    // At least n bytes ahead, where the file has them.
+    void ensure(qsizetype n) {
+        while (data_.size() - pos_ < n && more()) {
+        }
+    }
+    void readAll() {
+        while (more()) {
+        }
+    }
+    void skip(qsizetype n) { pos_ = std::min(pos_ + n, data_.size()); }
+
+    // Lets go of the lines already read: earlier offsets no longer hold.
+    void forgetRead() {
+        if (source_ && pos_ >= kPiece) {
+            buffer_.remove(0, pos_);
+            data_ = buffer_;
+            pos_ = 0;
+        }
+    }
+    // Whether everything from here to the end of the file is blank.
+    bool restIsBlank() {
+        for (qsizetype i = pos_;; ++i) {
+            if (i == data_.size() && !more())
+                return true;
+            if (!isBlankByte(data_[i]))
+                return false;
+        }
+    }
+    // Whether a line feed comes anywhere from here on.
+    bool lineFeedAhead() { return findLineFeed(pos_) >= 0; }
+
     // The line's bytes, and where its content ends (before its line end).
     bool next(QByteArrayView* line, qsizetype* contentEnd = nullptr) {
-        if (atEnd())
+        if (pos_ >= data_.size() && !more())
             return false;
-        const char* base = bytes_.data();
-        const void* hit = std::memchr(base + pos_, '\n', size_t(bytes_.size() - pos_));
-        const qsizetype lf = hit ? static_cast<const char*>(hit) - base : -1;
-        qsizetype stop = lf < 0 ? bytes_.size() : lf;
+        const qsizetype lf = findLineFeed(pos_);
+        const char* base = data_.data();
+        qsizetype stop = lf < 0 ? data_.size() : lf;
         if (lf >= 0 && stop > pos_ && base[stop - 1] == '\r')
             --stop;
-        *line = bytes_.sliced(pos_, stop - pos_);
+        *line = data_.sliced(pos_, stop - pos_);
         if (contentEnd)
             *contentEnd = stop;
-        pos_ = lf < 0 ? bytes_.size() : lf + 1;
+        pos_ = lf < 0 ? data_.size() : lf + 1;
         ++line_;
         return true;
     }
 
 private:
-    QByteArrayView bytes_;
+    static constexpr qsizetype kPiece = 64 * 1024;
+
+    qsizetype findLineFeed(qsizetype from) {
+        for (;;) {
+            const char* base = data_.data();
+            if (const void* hit = std::memchr(base + from, '\n', size_t(data_.size() - from)))
+                return static_cast<const char*>(hit) - base;
+            from = data_.size();
+            if (!more())
+                return -1;
+        }
+    }
+    bool more() {
+        if (!source_ || ended_)
+            return false;
+        const qsizetype n = source_->readMore(buffer_);
+        if (n <= 0) {
+            ended_ = true;
+            failed_ = n < 0;
+            return false;
+        }
+        data_ = buffer_;
+        return true;
+    }
+
+    QByteArrayView data_;
+    QByteArray buffer_;
+    ByteSource* source_ = nullptr;
+    bool ended_ = false;
+    bool failed_ = false;
     qsizetype pos_ = 0;
     int line_ = 0;
 };
-
-bool isBlank(QByteArrayView s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-}
 
 // A line feed without its carriage return: such a text needs its line breaks made CR LF.
 bool hasBareLineFeed(QByteArrayView s) {
@@ -202,21 +265,19 @@ private:
     qsizetype len_;
 };
 
-} // namespace
-
-ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
+ParsedDataFile parseLines(ByteLines& lines, bool errands) {
     ParsedDataFile parsed;
-    QByteArrayView bytes(file);
     FieldDecoder decode = decodeCp932Field;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
+    lines.ensure(3);
+    if (lines.rest().startsWith("\xEF\xBB\xBF")) {
         // An editor saved the file as UTF-8: read it as such when it is.
-        bytes = bytes.sliced(3);
+        lines.readAll();
+        lines.skip(3);
         bool invalid = false;
-        decodeUtf8Field(bytes, &invalid);
+        decodeUtf8Field(lines.rest(), &invalid);
         if (!invalid)
             decode = decodeUtf8Field;
     }
-    ByteLines lines(bytes);
     QByteArrayView line;
     bool invalid = false;
     const auto field = [&](QByteArrayView b, int lineNumber) {
@@ -231,6 +292,7 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
     if (parsed.version.version != DataVersion::Current) {
         parsed.outcome = ParsedDataFile::Outcome::Broken;
         parsed.brokenLine = 1;
+        parsed.readFailed = lines.readFailed();
         return parsed;
     }
     lines.next(&line);
@@ -267,7 +329,7 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
             if (line.size() == marker.size() && line == marker) {
                 out->clear();
                 if (start >= 0) {
-                    const QByteArrayView text = bytes.sliced(start, end - start);
+                    const QByteArrayView text = lines.slice(start, end);
                     *out = field(text, firstLine);
                     if (hasBareLineFeed(text))
                         out->replace(QRegularExpression(QStringLiteral("(?<!\r)\n")), QStringLiteral("\r\n"));
@@ -286,12 +348,14 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
     auto number = [&](qint32* out) { return lines.next(&line) && parseInt32(line, out); };
     Repeat syubetu, mark, kakutyou, time, command;
     const QByteArrayView endNaiyou("##EndNaiyou##hisnon"), endMemo("##EndMemo##hisnon");
-    while (!lines.atEnd()) {
+    for (;;) {
+        lines.forgetRead();
         // What follows the last record without a line end (an editor's
         // end-of-file byte, a stray character) is where reading stops.
-        const QByteArrayView rest = lines.rest();
-        if (!std::memchr(rest.data(), '\n', size_t(rest.size())) || isBlank(rest)) {
-            parsed.strayTail = !isBlank(rest);
+        if (lines.restIsBlank())
+            break;
+        if (!lines.lineFeedAhead()) {
+            parsed.strayTail = true;
             break;
         }
         auto r = std::make_shared<OneData>();
@@ -307,7 +371,20 @@ ParsedDataFile parseDataFile(const QByteArray& file, bool errands) {
         }
         parsed.records.push_back(std::move(r));
     }
+    parsed.readFailed = lines.readFailed();
     return parsed;
+}
+
+} // namespace
+
+ParsedDataFile parseDataFile(const QByteArray& bytes, bool errands) {
+    ByteLines lines{QByteArrayView(bytes)};
+    return parseLines(lines, errands);
+}
+
+ParsedDataFile parseDataFile(ByteSource& source, bool errands) {
+    ByteLines lines(&source);
+    return parseLines(lines, errands);
 }
 
 void appendRecordBytes(QByteArray& out, const OneData& r) {

@@ -27,12 +27,24 @@ struct ParsedDataFile {
     int brokenLine = 0;             // 1-based line where a record could not be read
     int firstBadCharLine = 0;       // 1-based line of the first byte that did not decode; 0: none
     bool strayTail = false;         // text without a line end after the last record (not read)
+    bool readFailed = false;        // the source failed part way: nothing read counts
+};
+
+// Where a parse takes its bytes from, piece by piece.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Appends more bytes to into: how many, 0 at the end, -1 when reading failed.
+    virtual qsizetype readMore(QByteArray& into) = 0;
 };
 // Reads a data file's bytes: the version line and, for the current version,
 // the records from the fourth line on. Lines are split on the bytes (no CP932
 // trail byte is a line feed) and each field is decoded on its own, so no copy
 // of the whole text is ever made. A schedule record needs a date code.
 ParsedDataFile parseDataFile(const QByteArray& bytes, bool errands);
+// The same, reading the bytes as it goes: only the record being read is held
+// (a file in UTF-8 is read whole, since it is checked whole first).
+ParsedDataFile parseDataFile(ByteSource& source, bool errands);
 
 // One record in the file's layout, as CP932 bytes with CR LF. Fields that are
 // one line in the file lose their line breaks, and a text line that equals its

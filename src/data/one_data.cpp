@@ -1,5 +1,7 @@
 #include "data/one_data.h"
 
+#include <algorithm>
+
 namespace rupa {
 
 namespace {
@@ -23,6 +25,10 @@ QStringView numberedBase(const QString& key, qsizetype& n) {
     return QStringView(key).left(i - 2);
 }
 
+size_t hashKey(QStringView key) {
+    return qHash(key, QHashSeed::globalSeed());
+}
+
 } // namespace
 
 void RecordCollection::touch() {
@@ -32,30 +38,68 @@ void RecordCollection::touch() {
     revision_ = ++last;
 }
 
-bool RecordCollection::add(RecordPtr record, const QString& key) {
-    if (!key.isEmpty()) {
-        // One look-up: operator[] makes the entry when the key is new.
-        const qsizetype before = index_.size();
-        qsizetype& at = index_[key];
-        if (index_.size() == before)
-            return false;
-        at = count();
-        qsizetype n = 0;
-        if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
-            std::vector<RecordPtr>& members = numbered_[base.toString()];
-            if (members.size() < size_t(n))
-                members.resize(size_t(n));
-            members[size_t(n - 1)] = record;
-        }
+qsizetype RecordCollection::find(QStringView key) const {
+    if (slots_.empty() || key.isEmpty())
+        return -1;
+    const std::uint32_t v = slots_[slotOf(key)];
+    return v == 0 ? -1 : qsizetype(v) - 1;
+}
+
+size_t RecordCollection::slotOf(QStringView key) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = hashKey(key) & mask;; s = (s + 1) & mask) {
+        const std::uint32_t v = slots_[s];
+        if (v == 0 || items_[v - 1].key == key)
+            return s;
     }
-    items_.push_back({std::move(record), key});
+}
+
+void RecordCollection::insertSlot(size_t hash, qsizetype position) {
+    const size_t mask = slots_.size() - 1;
+    size_t s = hash & mask;
+    while (slots_[s] != 0)
+        s = (s + 1) & mask;
+    slots_[s] = std::uint32_t(position + 1);
+}
+
+void RecordCollection::rebuildIndex(size_t size) {
+    slots_.assign(size, 0);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].key.isEmpty())
+            insertSlot(hashKey(items_[i].key), qsizetype(i));
+    }
+}
+
+bool RecordCollection::add(RecordPtr record, const QString& key) {
+    if (key.isEmpty()) {
+        items_.push_back({std::move(record), key});
+        touch();
+        return true;
+    }
+    if (size_t(keyed_ + 1) * 2 > slots_.size())
+        rebuildIndex(std::max<size_t>(16, slots_.size() * 2));
+    const size_t s = slotOf(key);
+    if (slots_[s] != 0)
+        return false;
+    items_.push_back({record, key});
+    slots_[s] = std::uint32_t(count());
+    ++keyed_;
+    qsizetype n = 0;
+    if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
+        // The group's first record usually came first: its key text is shared.
+        const qsizetype first = find(base);
+        std::vector<RecordPtr>& members = numbered_[first >= 0 ? items_[size_t(first)].key : base.toString()];
+        if (members.size() < size_t(n))
+            members.resize(size_t(n));
+        members[size_t(n - 1)] = std::move(record);
+    }
     touch();
     return true;
 }
 
 RecordPtr RecordCollection::item(const QString& key) const {
-    const auto it = index_.constFind(key);
-    return it == index_.cend() ? nullptr : items_[static_cast<size_t>(*it)].record;
+    const qsizetype i = find(key);
+    return i < 0 ? nullptr : items_[size_t(i)].record;
 }
 
 void RecordCollection::appendGroup(const QString& base, std::vector<RecordPtr>& into) const {
@@ -74,19 +118,32 @@ void RecordCollection::appendGroup(const QString& base, std::vector<RecordPtr>& 
 }
 
 bool RecordCollection::remove(const QString& key) {
-    const auto it = index_.constFind(key);
-    if (it == index_.cend())
+    const qsizetype i = find(key);
+    if (i < 0)
         return false;
-    removeAt(*it);
+    removeAt(i);
     return true;
 }
 
 void RecordCollection::removeAt(qsizetype i) {
     if (i < 0 || i >= count())
         return;
-    const QString& key = items_[static_cast<size_t>(i)].key;
+    const QString& key = items_[size_t(i)].key;
     if (!key.isEmpty()) {
-        index_.remove(key);
+        // Take the key's slot out and close the gap behind it, so that every
+        // key further along its probe run is still found from its home slot.
+        const size_t mask = slots_.size() - 1;
+        size_t hole = slotOf(key);
+        for (size_t j = (hole + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
+            const size_t home = hashKey(items_[slots_[j] - 1].key) & mask;
+            const bool reachable = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+            if (!reachable) {
+                slots_[hole] = slots_[j];
+                hole = j;
+            }
+        }
+        slots_[hole] = 0;
+        --keyed_;
         qsizetype n = 0;
         if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
             const QString b = base.toString();
@@ -101,28 +158,30 @@ void RecordCollection::removeAt(qsizetype i) {
         }
     }
     items_.erase(items_.begin() + i);
-    reindexFrom(i);
+    // Every entry after i moved one place up.
+    const std::uint32_t removed = std::uint32_t(i + 1);
+    for (std::uint32_t& v : slots_) {
+        if (v > removed)
+            --v;
+    }
     touch();
 }
 
 void RecordCollection::reserve(qsizetype n) {
-    items_.reserve(static_cast<size_t>(n));
-    index_.reserve(n);
+    items_.reserve(size_t(n));
+    size_t wanted = 16;
+    while (wanted < size_t(n) * 2)
+        wanted *= 2;
+    if (wanted > slots_.size())
+        rebuildIndex(wanted);
 }
 
 void RecordCollection::clear() {
     items_.clear();
-    index_.clear();
+    slots_.clear();
+    keyed_ = 0;
     numbered_.clear();
     touch();
-}
-
-void RecordCollection::reindexFrom(qsizetype i) {
-    for (qsizetype k = i; k < count(); ++k) {
-        const QString& key = items_[static_cast<size_t>(k)].key;
-        if (!key.isEmpty())
-            index_[key] = k;
-    }
 }
 
 } // namespace rupa

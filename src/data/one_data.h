@@ -3,6 +3,7 @@
 // collection that data files and editors keep records in.
 #include <QHash>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -60,7 +61,7 @@ public:
 
     // False (and nothing added) when the key is already taken.
     bool add(RecordPtr record, const QString& key = QString());
-    bool contains(const QString& key) const { return index_.contains(key); }
+    bool contains(const QString& key) const { return find(key) >= 0; }
     RecordPtr item(const QString& key) const;
     // Appends the records stored under base, base + ": 1", base + ": 2" …
     // up to the first missing number, in that order: the group a schedule
@@ -81,10 +82,21 @@ public:
     const_iterator end() const { return const_iterator(items_.end()); }
 
 private:
-    void reindexFrom(qsizetype i);
+    // Position of the record stored under key, or -1.
+    qsizetype find(QStringView key) const;
+    // The slot key's position is (or would be) kept in.
+    size_t slotOf(QStringView key) const;
+    void insertSlot(size_t hash, qsizetype position);
+    void rebuildIndex(size_t size);
     void touch();
     std::vector<Entry> items_;
-    QHash<QString, qsizetype> index_;
+    // The key index: open addressing over the entries themselves. A slot holds
+    // position + 1 of a keyed entry (0: free), so the index costs 4 bytes a
+    // slot instead of a copy of every key in a hash node; kept at most half
+    // full, with the process's random hash seed so that no file's keys can be
+    // chosen to collide.
+    std::vector<std::uint32_t> slots_;
+    qsizetype keyed_ = 0;
     // Keys spelled "base: n": per base, member n at [n - 1] (null where none).
     QHash<QString, std::vector<RecordPtr>> numbered_;
     quint64 revision_ = 0;

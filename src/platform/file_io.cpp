@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -122,36 +123,72 @@ QString describeFileError(int error) {
     }
 }
 
+FileReader::FileReader(const QString& path) {
+    fd_ = openRetrying(nativePath(path), O_RDONLY);
+    if (fd_ < 0) {
+        status_ = failure(FileOp::Open, errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        status_ = failure(FileOp::Read, S_ISDIR(st.st_mode) ? EISDIR : errno);
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = qint64(st.st_size);
+}
+
+FileReader::~FileReader() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+qsizetype FileReader::readInto(QByteArray& into, qsizetype max) {
+    if (fd_ < 0)
+        return -1;
+    const qsizetype had = into.size();
+    into.resize(had + max);
+    ssize_t n;
+    do {
+        n = guarded(FileOp::Read, [&] { return ::read(fd_, into.data() + had, size_t(max)); });
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        status_ = failure(FileOp::Read, errno);
+        ::close(fd_);
+        fd_ = -1;
+        into.resize(had);
+        return -1;
+    }
+    into.resize(had + n);
+    return n;
+}
+
 FileIoResult readFileBytes(const QString& path, QByteArray* bytes) {
     bytes->clear();
-    const QByteArray native = nativePath(path);
-    const int fd = openRetrying(native, O_RDONLY);
-    if (fd < 0)
-        return failure(FileOp::Open, errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return failure(FileOp::Read, err);
-    }
+    FileReader reader(path);
+    if (!reader.status().ok())
+        return reader.status();
     QByteArray data;
-    if (st.st_size > 0)
-        data.reserve(qsizetype(st.st_size));
-    char chunk[65536];
+    if (reader.size() > 0)
+        data.reserve(qsizetype(reader.size()));
     for (;;) {
-        const ssize_t n = guarded(FileOp::Read, [&] { return ::read(fd, chunk, sizeof chunk); });
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return failure(FileOp::Read, err);
+        // The size is a hint: the file may grow or shrink while it is read.
+        // Past it, a small read finds the end without growing the buffer.
+        const qsizetype room = data.capacity() - data.size();
+        qsizetype n;
+        if (room > 0) {
+            n = reader.readInto(data, room);
+        } else {
+            QByteArray more;
+            n = reader.readInto(more, 65536);
+            data.append(more);
         }
+        if (n < 0)
+            return reader.status();
         if (n == 0)
             break;
-        data.append(chunk, n);
     }
-    ::close(fd);
     *bytes = std::move(data);
     return {};
 }

@@ -29,6 +29,29 @@ QString describeFileError(int error);
 // (ENOENT for a missing file, EISDIR for a folder).
 FileIoResult readFileBytes(const QString& path, QByteArray* bytes);
 
+// Reads a file piece by piece, for a reader that turns the bytes into
+// something else as they come and need not hold the whole file at once.
+class FileReader {
+public:
+    explicit FileReader(const QString& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Whether the file is open; after a failed read, why it failed.
+    const FileIoResult& status() const { return status_; }
+    // The size the file had when it was opened.
+    qint64 size() const { return size_; }
+    // Appends up to max bytes to into: the number appended, 0 at the end of
+    // the file, -1 when the open or this read failed (status() says why).
+    qsizetype readInto(QByteArray& into, qsizetype max);
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+    FileIoResult status_;
+};
+
 // Replaces path with bytes: a new file beside it (same folder, so the rename
 // stays on one file system), every write checked, fsync, close, size compared,
 // then renamed over path and the folder synced. On any failure the temporary

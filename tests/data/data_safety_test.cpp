@@ -269,6 +269,39 @@ TEST(DataFileFaults, EveryFailurePointOfARestoreKeepsTheDamagedBytes) {
     }
 }
 
+// A large file is read in pieces: a read that fails part way changes nothing
+// in memory (the records loaded before stay, so no save can write less than
+// there was), the user is told, and the next load reads the file again.
+TEST(DataFileFaults, AReadFailingPartWayKeepsTheLoadedRecords) {
+    Env e;
+    QByteArray before = kHeader, after = kHeader;
+    for (int i = 0; i < 2000; ++i) {
+        before += record("Sch 1/ 1", "old " + QByteArray::number(i));
+        after += record("Sch 1/ 1", "new " + QByteArray::number(i));
+    }
+    ASSERT_GT(after.size(), 2 * 65536);
+    e.write(before);
+    ASSERT_EQ(e.file.LoadData(), 0);
+    ASSERT_EQ(e.file.ColData.count(), 2000);
+    e.write(after);
+    QFile f(e.env.programFolder() + QStringLiteral("u/Schedule.his"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    f.close();
+    FileFaults::failAt(FileOp::Read, 2, EIO);
+    EXPECT_EQ(e.file.LoadData(), 1);
+    ASSERT_EQ(e.texts().size(), 1);
+    EXPECT_TRUE(e.texts()[0].contains(QStringLiteral("の読み込みができません。")));
+    ASSERT_EQ(e.file.ColData.count(), 2000);
+    EXPECT_EQ(e.naiyou().first(), QStringLiteral("old 0"));
+    EXPECT_EQ(e.naiyou().last(), QStringLiteral("old 1999"));
+    FileFaults::clear();
+    EXPECT_EQ(e.file.LoadData(), 0);
+    ASSERT_EQ(e.file.ColData.count(), 2000);
+    EXPECT_EQ(e.naiyou().last(), QStringLiteral("new 1999"));
+    EXPECT_EQ(e.bytes(), after) << "reading never writes";
+}
+
 struct Generations {
     test::TestEnv& env;
     QByteArray at(int g) const { return env.readFile(QStringLiteral("u/BackUp/Schedule.his.ba%1").arg(g)); }
