@@ -99,6 +99,9 @@ int ALLDATACLASS::BackUp() {
     // another version, read from a backup), must never push a good generation out.
     if (gEnding || programEndRequested())
         return 0;
+    // A reader that must not write (the command-line companion) keeps no backups either.
+    if (gReadOnlyFiles)
+        return 0;
     int copied = 0;
     for (const auto& file : colAllData) {
         if (file->loadedCleanly() && backUpFile(*file))
@@ -113,15 +116,13 @@ bool ALLDATACLASS::backUpFile(const DATACLASS& file) {
     // The copy must be the file that loaded, not one another computer wrote since.
     if (!info.isFile() || info.size() == 0 || info.lastModified() != file.lastFileTime())
         return false;
-    QByteArray bytes;
-    if (!platform::readFileBytes(data, &bytes).ok() || bytes.isEmpty())
-        return false;
     const QString base = userFolder() + QStringLiteral("BackUp/") + file.Filename + QStringLiteral(".ba");
-    // The new generation is written whole first; only then do the older ones
-    // move down, by renames that need no space. Should one fail, the renames
-    // done so far are undone, so the generations stay as they were.
+    // The new generation is written whole first (copied in pieces, never held
+    // in memory at once; an empty or unreadable file is not copied); only then
+    // do the older ones move down, by renames that need no space. Should one
+    // fail, the renames done so far are undone, so the generations stay as they were.
     const QString incoming = base + QStringLiteral("new");
-    if (!platform::replaceFileBytes(incoming, bytes).ok())
+    if (!platform::copyFileSafely(data, incoming).ok())
         return false;
     const QString oldest = base + QStringLiteral("old");
     std::vector<std::pair<QString, QString>> moves;

@@ -193,7 +193,12 @@ FileIoResult readFileBytes(const QString& path, QByteArray* bytes) {
     return {};
 }
 
-FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes) {
+namespace {
+
+// Replaces path with what write puts into a new file beside it: write gets the
+// new file's descriptor and returns how many bytes it wrote, or a failure.
+template <typename Write>
+FileIoResult replaceFileWith(const QString& path, Write write) {
     // A name that is a folder, or a link we would replace by a plain file, is not ours to replace.
     const QFileInfo target(path);
     if (target.isDir())
@@ -204,47 +209,70 @@ FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes) {
     const int fd = openRetrying(nativeTemp, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0)
         return failure(FileOp::Open, errno);
-    const auto abandon = [&](FileOp op, int err) {
+    const auto abandon = [&](FileIoResult why) {
         ::unlink(nativeTemp.constData());
-        return failure(op, err);
+        return why;
     };
-    if (!writeAll(fd, bytes)) {
-        const int err = errno;
+    qint64 written = 0;
+    if (FileIoResult wrote = write(fd, &written); !wrote.ok()) {
         ::close(fd);
-        return abandon(FileOp::Write, err);
+        return abandon(wrote);
     }
     if (gSyncToDisk && guarded(FileOp::Fsync, [&] { return ::fsync(fd); }) != 0 && errno != EINVAL &&
         errno != ENOTSUP) {
         const int err = errno;
         ::close(fd);
-        return abandon(FileOp::Fsync, err);
+        return abandon(failure(FileOp::Fsync, err));
     }
     struct stat st {};
-    const bool sized = ::fstat(fd, &st) == 0 && st.st_size == off_t(bytes.size());
+    const bool sized = ::fstat(fd, &st) == 0 && st.st_size == off_t(written);
     if (guarded(FileOp::Close, [&] { return ::close(fd); }) != 0)
-        return abandon(FileOp::Close, errno);
+        return abandon(failure(FileOp::Close, errno));
     if (!sized)
-        return abandon(FileOp::Write, ENOSPC);
+        return abandon(failure(FileOp::Write, ENOSPC));
     // Keep the old file's permission bits (a shared file stays shared).
     struct stat old {};
     if (::stat(nativePath(finalPath.isEmpty() ? path : finalPath).constData(), &old) == 0)
         ::chmod(nativeTemp.constData(), old.st_mode & 07777);
     const QByteArray nativeFinal = nativePath(finalPath.isEmpty() ? path : finalPath);
     if (guarded(FileOp::Rename, [&] { return ::rename(nativeTemp.constData(), nativeFinal.constData()); }) != 0)
-        return abandon(FileOp::Rename, errno);
+        return abandon(failure(FileOp::Rename, errno));
     if (gSyncToDisk)
         syncFolderOf(finalPath.isEmpty() ? path : finalPath);
     return {};
 }
 
+} // namespace
+
+FileIoResult replaceFileBytes(const QString& path, const QByteArray& bytes) {
+    return replaceFileWith(path, [&](int fd, qint64* written) {
+        if (!writeAll(fd, bytes))
+            return failure(FileOp::Write, errno);
+        *written = bytes.size();
+        return FileIoResult{};
+    });
+}
+
 FileIoResult copyFileSafely(const QString& from, const QString& to) {
-    QByteArray bytes;
-    const FileIoResult read = readFileBytes(from, &bytes);
-    if (!read.ok())
-        return read;
-    if (bytes.isEmpty())
-        return failure(FileOp::Read, ENODATA);
-    return replaceFileBytes(to, bytes);
+    FileReader reader(from);
+    if (!reader.status().ok())
+        return reader.status();
+    // Piece by piece: a large file is never held in memory whole.
+    return replaceFileWith(to, [&](int fd, qint64* written) {
+        QByteArray piece;
+        for (;;) {
+            piece.truncate(0);
+            const qsizetype n = reader.readInto(piece, 256 * 1024);
+            if (n < 0)
+                return reader.status();
+            if (n == 0)
+                break;
+            if (!writeAll(fd, piece))
+                return failure(FileOp::Write, errno);
+            *written += n;
+        }
+        return *written == 0 ? failure(FileOp::Read, ENODATA) : FileIoResult{};
+    });
 }
 
 FileIoResult renameFile(const QString& from, const QString& to) {

@@ -71,12 +71,14 @@ TEST(Cli, RecordsListsBothSetsAndCreatesNothing) {
                       test::cp932("記念日\r\nSch 1/ 15\r\n一行目\r\n二行目\r\n##EndNaiyou##hisnon\r\n\r\n"
                                   "##EndMemo##hisnon\r\n7\r\n2\r\n8\r\n☆\r\n1000\r\n0\r\n\r\n"));
     env.writeFile(QStringLiteral("Personal.you"), header); // not where the list says: the user's is missing
+    QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp")); // a backup could be written, and is not
     const CliRun r = runCli({QStringLiteral("records")}, env.programFolder());
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.out, QStringLiteral("個人\tSch 1/ 15\t記念日\t一行目\\n二行目\t7\t2\t8\t☆\t1000\t0\t\n"));
     // The missing files stay missing: the companion reads only.
     for (const char* name : {"Schedul2.his", "NatKyu.his", "Official.you", "u/Personal.you"})
         EXPECT_FALSE(QFile::exists(env.programFolder() + QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(QDir(env.programFolder() + QStringLiteral("u/BackUp")).isEmpty());
     env.settings().setReadOnly(false);
     gReadOnlyFiles = false;
 }
