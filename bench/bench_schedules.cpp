@@ -39,16 +39,13 @@ void fillScheduleSet(ALLDATACLASS& set, int total, int holidayYear,
     DATACLASS& holidays = *set.OneClass(kHolidayDataName);
     RewriteHolidays(holidays, holidayYear);
     const int own = total - int(holidays.ColData.count());
-    // Where each file's next free ": n" of a code is, as a file load keeps it;
-    // without it filling many records of one code takes quadratic time.
-    std::array<QHash<QString, int>, 2> nextFree;
     for (int i = 0; i < own; ++i) {
         auto r = std::make_shared<OneData>();
         r->SetDate = sampleCode(i);
         r->Kikan = 8;
         decorate(i, *r);
         const int file = i % 5 < 3 ? 1 : 2;
-        set.OneClass(file)->addLoadedRecord(r, &nextFree[size_t(file - 1)]);
+        set.OneClass(file)->addLoadedRecord(r);
     }
 }
 

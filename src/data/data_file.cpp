@@ -72,28 +72,24 @@ void DATACLASS::collectGroup(const QString& key, RecordCollection& into) const {
     }
 }
 
-void DATACLASS::addLoadedRecord(RecordPtr record, QHash<QString, int>* nextFree) {
+void DATACLASS::addLoadedRecord(RecordPtr record) {
     record->Container = this;
     if (isErrandFile()) {
         ColData.add(std::move(record));
         return;
     }
-    // A date seen taken before (its hint is set) is taken still: no need to try it again.
-    const auto seen = nextFree ? nextFree->constFind(record->SetDate) : QHash<QString, int>::const_iterator();
-    if ((!nextFree || seen == nextFree->cend()) && ColData.add(record, record->SetDate))
+    if (ColData.add(record, record->SetDate))
         return;
+    // A taken date: the record joins its group under the first free ": n",
+    // which the collection keeps track of (no trying numbers one by one).
     const QString base = BaseSetDate(record->SetDate);
-    int* hint = nextFree ? &(*nextFree)[base] : nullptr; // one look-up; 0 the first time
-    int n = hint && *hint > 0 ? *hint : 1;
-    for (;; ++n) {
+    for (int n = ColData.firstFreeNumber(base);; ++n) {
         QString key = groupCode(base, n);
         if (ColData.add(record, key)) { // fails, adding nothing, while the key is taken
             record->SetDate = std::move(key);
-            break;
+            return;
         }
     }
-    if (hint)
-        *hint = n + 1;
 }
 
 void DATACLASS::SetData(const QString& code, const RecordCollection& records) {

@@ -59,7 +59,7 @@ public:
     // Adds a parsed record under its key, renumbering a taken key within its
     // group. nextFree remembers, per base code, where the search for a free
     // ": n" starts, so that many records on one date load in linear time.
-    void addLoadedRecord(RecordPtr record, QHash<QString, int>* nextFree = nullptr);
+    void addLoadedRecord(RecordPtr record);
 
     // The last load read the whole file without damage: only such a file may
     // become a backup generation.

@@ -154,10 +154,10 @@ std::optional<int> DATACLASS::loadRound() {
         EndProgram();
         return 1;
     }
-    QHash<QString, int> nextFree;
     ColData.reserve(qsizetype(parsed.records.size()));
     for (RecordPtr& r : parsed.records)
-        addLoadedRecord(std::move(r), &nextFree);
+        addLoadedRecord(std::move(r));
+    parsed.records = {};
     if (parsed.outcome == ParsedDataFile::Outcome::Broken)
         return recoverBrokenFile(bytes, modified);
 

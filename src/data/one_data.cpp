@@ -88,10 +88,12 @@ bool RecordCollection::add(RecordPtr record, const QString& key) {
     if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
         // The group's first record usually came first: its key text is shared.
         const qsizetype first = find(base);
-        std::vector<RecordPtr>& members = numbered_[first >= 0 ? items_[size_t(first)].key : base.toString()];
-        if (members.size() < size_t(n))
-            members.resize(size_t(n));
-        members[size_t(n - 1)] = std::move(record);
+        Group& group = numbered_[first >= 0 ? items_[size_t(first)].key : base.toString()];
+        if (group.members.size() < size_t(n))
+            group.members.resize(size_t(n));
+        group.members[size_t(n - 1)] = std::move(record);
+        while (size_t(group.firstFree) <= group.members.size() && group.members[size_t(group.firstFree - 1)])
+            ++group.firstFree;
     }
     touch();
     return true;
@@ -110,11 +112,16 @@ void RecordCollection::appendGroup(const QString& base, std::vector<RecordPtr>& 
     const auto it = numbered_.constFind(base);
     if (it == numbered_.cend())
         return;
-    for (const RecordPtr& r : *it) {
+    for (const RecordPtr& r : it->members) {
         if (!r)
             return;
         into.push_back(r);
     }
+}
+
+int RecordCollection::firstFreeNumber(const QString& base) const {
+    const auto it = numbered_.constFind(base);
+    return it == numbered_.cend() ? 1 : it->firstFree;
 }
 
 bool RecordCollection::remove(const QString& key) {
@@ -148,11 +155,12 @@ void RecordCollection::removeAt(qsizetype i) {
         if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
             const QString b = base.toString();
             auto it = numbered_.find(b);
-            if (it != numbered_.end() && size_t(n) <= it->size()) {
-                (*it)[size_t(n - 1)].reset();
-                while (!it->empty() && !it->back())
-                    it->pop_back();
-                if (it->empty())
+            if (it != numbered_.end() && size_t(n) <= it->members.size()) {
+                it->members[size_t(n - 1)].reset();
+                it->firstFree = std::min(it->firstFree, int(n));
+                while (!it->members.empty() && !it->members.back())
+                    it->members.pop_back();
+                if (it->members.empty())
                     numbered_.erase(it);
             }
         }

@@ -70,6 +70,9 @@ public:
     // look-up per member (over a large file each look-up lands somewhere
     // else in memory).
     void appendGroup(const QString& base, std::vector<RecordPtr>& into) const;
+    // The smallest n ≥ 1 for which base + ": n" is free (1 when base has no
+    // numbered members yet), kept as members come and go rather than searched.
+    int firstFreeNumber(const QString& base) const;
     RecordPtr at(qsizetype i) const { return items_[static_cast<size_t>(i)].record; }
     QString keyAt(qsizetype i) const { return items_[static_cast<size_t>(i)].key; }
     bool remove(const QString& key);
@@ -97,8 +100,13 @@ private:
     // chosen to collide.
     std::vector<std::uint32_t> slots_;
     qsizetype keyed_ = 0;
-    // Keys spelled "base: n": per base, member n at [n - 1] (null where none).
-    QHash<QString, std::vector<RecordPtr>> numbered_;
+    // Keys spelled "base: n": per base, member n at [n - 1] (null where
+    // none), and the first n that is free.
+    struct Group {
+        std::vector<RecordPtr> members;
+        int firstFree = 1;
+    };
+    QHash<QString, Group> numbered_;
     quint64 revision_ = 0;
 };
 

@@ -1,7 +1,8 @@
 // The keyed record collection against a plain model: a random run of adds,
 // removals by key and by place, and look-ups (keys chosen from a small pool
 // so that they collide, repeat, and form "base: n" groups) must agree with
-// an ordered list of (key, record) pairs after every step.
+// an ordered list of (key, record) pairs after every step, groups and the
+// first free group number included.
 #include "data/one_data.h"
 
 #include <QRandomGenerator>
@@ -52,6 +53,10 @@ void expectSame(const RecordCollection& c, const Model& m, const QStringList& po
         std::vector<RecordPtr> group;
         c.appendGroup(key, group);
         ASSERT_EQ(group, modelGroup(m, key)) << key.toStdString();
+        int free = 1;
+        while (m.find(key + QStringLiteral(": ") + QString::number(free)) >= 0)
+            ++free;
+        ASSERT_EQ(c.firstFreeNumber(key), free) << key.toStdString();
     }
 }
 
