@@ -2,8 +2,12 @@
 
 #include "app/text_file.h"
 #include "data/data_file.h"
+#include "data/record_pool.h"
 
 #include <QRegularExpression>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
@@ -31,6 +35,46 @@ bool parseInt32(QByteArrayView line, qint32* out) {
         v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         return false;
     *out = qint32(v);
+    return true;
+}
+
+// The first line feed in p[from, size), or -1. Lines of a data file are
+// short (a number, a mark, a date code), where a call to memchr costs more
+// than the search: sixteen bytes are compared at a time in line.
+qsizetype findLineFeedIn(const char* p, qsizetype from, qsizetype size) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))
+            return from + __builtin_ctz(unsigned(hits));
+    }
+#endif
+    for (; from < size; ++from) {
+        if (p[from] == '\n')
+            return from;
+    }
+    return -1;
+}
+
+// Equal bytes, compared in line for the short fields that repeat.
+bool sameBytes(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    qsizetype i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        quint64 u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v)
+            return false;
+    }
+    for (; i < a.size(); ++i) {
+        if (x[i] != y[i])
+            return false;
+    }
     return true;
 }
 
@@ -83,8 +127,9 @@ public:
     // Whether a line feed comes anywhere from here on.
     bool lineFeedAhead() { return findLineFeed(pos_) >= 0; }
 
-    // The line's bytes, and where its content ends (before its line end).
-    bool next(QByteArrayView* line, qsizetype* contentEnd = nullptr) {
+    // The line's bytes, where its content ends (before its line end), and
+    // whether it ends in a line feed without its carriage return.
+    bool next(QByteArrayView* line, qsizetype* contentEnd = nullptr, bool* bareLineFeed = nullptr) {
         if (pos_ >= data_.size() && !more())
             return false;
         const qsizetype lf = findLineFeed(pos_);
@@ -92,9 +137,11 @@ public:
         qsizetype stop = lf < 0 ? data_.size() : lf;
         if (lf >= 0 && stop > pos_ && base[stop - 1] == '\r')
             --stop;
-        *line = data_.sliced(pos_, stop - pos_);
+        *line = QByteArrayView(base + pos_, stop - pos_);
         if (contentEnd)
             *contentEnd = stop;
+        if (bareLineFeed)
+            *bareLineFeed = lf >= 0 && stop == lf;
         pos_ = lf < 0 ? data_.size() : lf + 1;
         ++line_;
         return true;
@@ -105,9 +152,8 @@ private:
 
     qsizetype findLineFeed(qsizetype from) {
         for (;;) {
-            const char* base = data_.data();
-            if (const void* hit = std::memchr(base + from, '\n', size_t(data_.size() - from)))
-                return static_cast<const char*>(hit) - base;
+            if (const qsizetype hit = findLineFeedIn(data_.data(), from, data_.size()); hit >= 0)
+                return hit;
             from = data_.size();
             if (!more())
                 return -1;
@@ -134,15 +180,6 @@ private:
     qsizetype pos_ = 0;
     int line_ = 0;
 };
-
-// A line feed without its carriage return: such a text needs its line breaks made CR LF.
-bool hasBareLineFeed(QByteArrayView s) {
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r'))
-            return true;
-    }
-    return false;
-}
 
 using FieldDecoder = QString (*)(QByteArrayView bytes, bool* invalid);
 
@@ -313,7 +350,7 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
     auto repeated = [&](QString* out, Repeat& previous) {
         if (!lines.next(&line))
             return false;
-        if (line != previous.bytes || previous.bytes.isNull()) {
+        if (previous.bytes.isNull() || !sameBytes(line, previous.bytes)) {
             previous.bytes = line.toByteArray();
             previous.text = field(line, lines.lineNumber());
         }
@@ -325,13 +362,15 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
         qsizetype start = -1, end = -1;
         int firstLine = 0;
         qsizetype contentEnd = 0;
-        while (lines.next(&line, &contentEnd)) {
-            if (line.size() == marker.size() && line == marker) {
+        // Whether a line inside the text ended in a bare line feed: only then
+        // do its line breaks need making CR LF.
+        bool bare = false, bareBefore = false, lastBare = false;
+        while (lines.next(&line, &contentEnd, &lastBare)) {
+            if (line.size() == marker.size() && line[0] == marker[0] && sameBytes(line, marker)) {
                 out->clear();
                 if (start >= 0) {
-                    const QByteArrayView text = lines.slice(start, end);
-                    *out = field(text, firstLine);
-                    if (hasBareLineFeed(text))
+                    *out = field(lines.slice(start, end), firstLine);
+                    if (bareBefore)
                         out->replace(QRegularExpression(QStringLiteral("(?<!\r)\n")), QStringLiteral("\r\n"));
                 }
                 return true;
@@ -340,8 +379,12 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
                 start = contentEnd - line.size();
                 firstLine = lines.lineNumber();
             }
-            if (start >= 0)
+            if (start >= 0) {
+                if (end >= 0 && end != contentEnd)
+                    bareBefore = bareBefore || bare;
                 end = contentEnd;
+                bare = lastBare;
+            }
         }
         return false;
     };
@@ -358,7 +401,7 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
             parsed.strayTail = true;
             break;
         }
-        auto r = std::make_shared<OneData>();
+        RecordPtr r = makeRecord();
         const bool whole = repeated(&r->Syubetu, syubetu) && next(&r->SetDate) &&
                            block(endNaiyou, &r->Naiyou) && block(endMemo, &r->Memo) &&
                            number(&r->Kikan) && number(&r->Color) && number(&r->Icon) && repeated(&r->Mark, mark) &&

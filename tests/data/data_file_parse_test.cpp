@@ -78,6 +78,32 @@ TEST(DataFileParse, ReadingInPiecesReadsWhatReadingWholeReads) {
     EXPECT_EQ(parseDataFile(large, false).records.size(), 3000u);
 }
 
+// Texts of several lines read with CR LF between their lines, whatever line
+// ends the file had; the line end before the marker is not part of the text.
+TEST(DataFileParse, TextLinesAreJoinedWithCrLf) {
+    const QByteArray header("\"Ver2.15\"\r\n\r\n\r\n");
+    const auto naiyouOf = [&](const QByteArray& lines) {
+        const QByteArray bytes = header + "\r\nSch 1/ 1\r\n" + lines +
+                                 "##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n";
+        const ParsedDataFile p = parseDataFile(bytes, false);
+        return p.records.size() == 1 ? p.records[0]->Naiyou : QStringLiteral("<not read>");
+    };
+    const struct {
+        QByteArray lines;
+        QString naiyou;
+    } cases[] = {
+        {"one\r\ntwo\r\n", QStringLiteral("one\r\ntwo")},
+        {"one\ntwo\nthree\n", QStringLiteral("one\r\ntwo\r\nthree")},
+        {"one\r\ntwo\nthree\r\n", QStringLiteral("one\r\ntwo\r\nthree")},
+        {"one\ntwo\r\n", QStringLiteral("one\r\ntwo")},
+        {"one\r\ntwo\n", QStringLiteral("one\r\ntwo")},
+        {"\n\r\none\n\ntwo\n", QStringLiteral("one\r\n\r\ntwo")},
+        {"a\rb\n", QStringLiteral("a\rb")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(naiyouOf(c.lines), c.naiyou) << c.lines.toStdString();
+}
+
 // A source that fails part way: the parse says so, whatever it read before.
 TEST(DataFileParse, AFailedReadIsReported) {
     class Failing : public ByteSource {
