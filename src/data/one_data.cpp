@@ -38,18 +38,35 @@ void RecordCollection::touch() {
     revision_ = ++last;
 }
 
+qsizetype RecordCollection::positionIn(std::uint32_t slot) const {
+    return qsizetype(tagged_ ? slot & kPositionMask : slot) - 1;
+}
+
+std::uint32_t RecordCollection::slotValue(size_t hash, qsizetype position) const {
+    // The hash's top byte beside the position lets most look-ups pass over a
+    // taken slot without reading its key (which lies elsewhere in memory).
+    return (tagged_ ? std::uint32_t(hash >> (8 * sizeof(size_t) - 8)) << kPositionBits : 0) |
+           std::uint32_t(position + 1);
+}
+
 qsizetype RecordCollection::find(QStringView key) const {
     if (slots_.empty() || key.isEmpty())
         return -1;
     const std::uint32_t v = slots_[slotOf(key)];
-    return v == 0 ? -1 : qsizetype(v) - 1;
+    return v == 0 ? -1 : positionIn(v);
 }
 
 size_t RecordCollection::slotOf(QStringView key) const {
+    const size_t hash = hashKey(key);
+    const std::uint32_t tag = slotValue(hash, -1); // the tag alone
     const size_t mask = slots_.size() - 1;
-    for (size_t s = hashKey(key) & mask;; s = (s + 1) & mask) {
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
         const std::uint32_t v = slots_[s];
-        if (v == 0 || items_[v - 1].key == key)
+        if (v == 0)
+            return s;
+        if (tagged_ && (v & ~kPositionMask) != tag)
+            continue;
+        if (items_[size_t(positionIn(v))].key == key)
             return s;
     }
 }
@@ -59,7 +76,7 @@ void RecordCollection::insertSlot(size_t hash, qsizetype position) {
     size_t s = hash & mask;
     while (slots_[s] != 0)
         s = (s + 1) & mask;
-    slots_[s] = std::uint32_t(position + 1);
+    slots_[s] = slotValue(hash, position);
 }
 
 void RecordCollection::rebuildIndex(size_t size) {
@@ -70,19 +87,26 @@ void RecordCollection::rebuildIndex(size_t size) {
     }
 }
 
+void RecordCollection::useWidePositions() {
+    tagged_ = false;
+    rebuildIndex(slots_.size());
+}
+
 bool RecordCollection::add(RecordPtr record, const QString& key) {
     if (key.isEmpty()) {
         items_.push_back({std::move(record), key});
         touch();
         return true;
     }
+    if (tagged_ && count() + 1 >= qsizetype(kPositionMask))
+        useWidePositions(); // no room left for tags beside the positions
     if (size_t(keyed_ + 1) * 2 > slots_.size())
         rebuildIndex(std::max<size_t>(16, slots_.size() * 2));
     const size_t s = slotOf(key);
     if (slots_[s] != 0)
         return false;
     items_.push_back({record, key});
-    slots_[s] = std::uint32_t(count());
+    slots_[s] = slotValue(hashKey(key), count() - 1);
     ++keyed_;
     qsizetype n = 0;
     if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
@@ -142,7 +166,7 @@ void RecordCollection::removeAt(qsizetype i) {
         const size_t mask = slots_.size() - 1;
         size_t hole = slotOf(key);
         for (size_t j = (hole + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
-            const size_t home = hashKey(items_[slots_[j] - 1].key) & mask;
+            const size_t home = hashKey(items_[size_t(positionIn(slots_[j]))].key) & mask;
             const bool reachable = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
             if (!reachable) {
                 slots_[hole] = slots_[j];
@@ -168,8 +192,9 @@ void RecordCollection::removeAt(qsizetype i) {
     items_.erase(items_.begin() + i);
     // Every entry after i moved one place up.
     const std::uint32_t removed = std::uint32_t(i + 1);
+    const std::uint32_t mask = tagged_ ? kPositionMask : ~std::uint32_t(0);
     for (std::uint32_t& v : slots_) {
-        if (v > removed)
+        if ((v & mask) > removed)
             --v;
     }
     touch();

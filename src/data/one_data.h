@@ -84,7 +84,16 @@ public:
     const_iterator begin() const { return const_iterator(items_.begin()); }
     const_iterator end() const { return const_iterator(items_.end()); }
 
+    // Positions past 2^24 leave no room for tags in the index's slots: the
+    // index then compares keys on every taken slot it meets. Public so that
+    // tests can walk that path without sixteen million records.
+    void useWidePositions();
+
 private:
+    static constexpr unsigned kPositionBits = 24;
+    static constexpr std::uint32_t kPositionMask = (1u << kPositionBits) - 1;
+    qsizetype positionIn(std::uint32_t slot) const;
+    std::uint32_t slotValue(size_t hash, qsizetype position) const;
     // Position of the record stored under key, or -1.
     qsizetype find(QStringView key) const;
     // The slot key's position is (or would be) kept in.
@@ -100,6 +109,7 @@ private:
     // chosen to collide.
     std::vector<std::uint32_t> slots_;
     qsizetype keyed_ = 0;
+    bool tagged_ = true; // slots hold a tag of the key's hash beside the position
     // Keys spelled "base: n": per base, member n at [n - 1] (null where
     // none), and the first n that is free.
     struct Group {

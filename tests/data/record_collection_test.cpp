@@ -75,6 +75,8 @@ TEST(RecordCollectionTest, AgreesWithAPlainListThroughARandomRunOfChanges) {
         Model m;
         if (run % 2)
             c.reserve(8);
+        if (run % 4 >= 2)
+            c.useWidePositions();
         for (int step = 0; step < 300; ++step) {
             const QString key = pool[int(rng.bounded(pool.size()))];
             switch (rng.bounded(4)) {
