@@ -17,6 +17,13 @@ class QVideoSink;
 
 namespace rupa::platform {
 
+// A decoded frame as an image, converted on the CPU. QVideoFrame::toImage()
+// converts with a GPU context of its own, which the GUI thread keeps to the
+// end: on a software-rendered desktop that is the whole OpenGL software
+// renderer (some 60 MB resident) staying after the first video. A null image
+// for an invalid frame.
+QImage videoFrameImage(const QVideoFrame& frame);
+
 // The number by which "window A handle H" names a host window. Hosts are
 // held weakly: a handle whose window has gone names nothing.
 qint64 registerVideoHost(QWidget* host);
