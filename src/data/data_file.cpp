@@ -82,14 +82,8 @@ void DATACLASS::addLoadedRecord(RecordPtr record) {
         return;
     // A taken date: the record joins its group under the first free ": n",
     // which the collection keeps track of (no trying numbers one by one).
-    const QString base = BaseSetDate(record->SetDate);
-    for (int n = ColData.firstFreeNumber(base);; ++n) {
-        QString key = groupCode(base, n);
-        if (ColData.add(record, key)) { // fails, adding nothing, while the key is taken
-            record->SetDate = std::move(key);
-            return;
-        }
-    }
+    RecordPtr joining = record;
+    record->SetDate = ColData.addToGroup(std::move(joining), BaseSetDate(record->SetDate));
 }
 
 void DATACLASS::SetData(const QString& code, const RecordCollection& records) {

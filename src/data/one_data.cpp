@@ -1,5 +1,7 @@
 #include "data/one_data.h"
 
+#include "data/date_code.h"
+
 #include <algorithm>
 
 namespace rupa {
@@ -57,7 +59,10 @@ qsizetype RecordCollection::find(QStringView key) const {
 }
 
 size_t RecordCollection::slotOf(QStringView key) const {
-    const size_t hash = hashKey(key);
+    return slotOf(key, hashKey(key));
+}
+
+size_t RecordCollection::slotOf(QStringView key, size_t hash) const {
     const std::uint32_t tag = slotValue(hash, -1); // the tag alone
     const size_t mask = slots_.size() - 1;
     for (size_t s = hash & mask;; s = (s + 1) & mask) {
@@ -98,29 +103,59 @@ bool RecordCollection::add(RecordPtr record, const QString& key) {
         touch();
         return true;
     }
-    if (tagged_ && count() + 1 >= qsizetype(kPositionMask))
-        useWidePositions(); // no room left for tags beside the positions
-    if (size_t(keyed_ + 1) * 2 > slots_.size())
-        rebuildIndex(std::max<size_t>(16, slots_.size() * 2));
-    const size_t s = slotOf(key);
+    makeRoomForKey();
+    const size_t hash = hashKey(key);
+    const size_t s = slotOf(key, hash);
     if (slots_[s] != 0)
         return false;
     items_.push_back({record, key});
-    slots_[s] = slotValue(hashKey(key), count() - 1);
+    slots_[s] = slotValue(hash, count() - 1);
     ++keyed_;
     qsizetype n = 0;
     if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
         // The group's first record usually came first: its key text is shared.
         const qsizetype first = find(base);
-        Group& group = numbered_[first >= 0 ? items_[size_t(first)].key : base.toString()];
-        if (group.members.size() < size_t(n))
-            group.members.resize(size_t(n));
-        group.members[size_t(n - 1)] = std::move(record);
-        while (size_t(group.firstFree) <= group.members.size() && group.members[size_t(group.firstFree - 1)])
-            ++group.firstFree;
+        placeInGroup(numbered_[first >= 0 ? items_[size_t(first)].key : base.toString()], n, std::move(record));
     }
     touch();
     return true;
+}
+
+QString RecordCollection::addToGroup(RecordPtr record, const QString& base) {
+    makeRoomForKey();
+    auto group = numbered_.find(base);
+    for (int n = group == numbered_.end() ? 1 : group->firstFree;; ++n) {
+        QString key = groupCode(base, n);
+        const size_t hash = hashKey(key);
+        const size_t s = slotOf(key, hash);
+        if (slots_[s] != 0)
+            continue; // spelled another way than the group keeps it: taken all the same
+        items_.push_back({record, key});
+        slots_[s] = slotValue(hash, count() - 1);
+        ++keyed_;
+        if (group == numbered_.end()) {
+            const qsizetype first = find(base);
+            group = numbered_.insert(first >= 0 ? items_[size_t(first)].key : base, Group{});
+        }
+        placeInGroup(*group, n, std::move(record));
+        touch();
+        return key;
+    }
+}
+
+void RecordCollection::makeRoomForKey() {
+    if (tagged_ && count() + 1 >= qsizetype(kPositionMask))
+        useWidePositions(); // no room left for tags beside the positions
+    if (size_t(keyed_ + 1) * 2 > slots_.size())
+        rebuildIndex(std::max<size_t>(16, slots_.size() * 2));
+}
+
+void RecordCollection::placeInGroup(Group& group, qsizetype n, RecordPtr record) {
+    if (group.members.size() < size_t(n))
+        group.members.resize(size_t(n));
+    group.members[size_t(n - 1)] = std::move(record);
+    while (size_t(group.firstFree) <= group.members.size() && group.members[size_t(group.firstFree - 1)])
+        ++group.firstFree;
 }
 
 RecordPtr RecordCollection::item(const QString& key) const {

@@ -61,6 +61,9 @@ public:
 
     // False (and nothing added) when the key is already taken.
     bool add(RecordPtr record, const QString& key = QString());
+    // Adds record as the next member of base's group, under base + ": n" for
+    // the first free n, and gives that key.
+    QString addToGroup(RecordPtr record, const QString& base);
     bool contains(const QString& key) const { return find(key) >= 0; }
     RecordPtr item(const QString& key) const;
     // Appends the records stored under base, base + ": 1", base + ": 2" …
@@ -98,6 +101,8 @@ private:
     qsizetype find(QStringView key) const;
     // The slot key's position is (or would be) kept in.
     size_t slotOf(QStringView key) const;
+    size_t slotOf(QStringView key, size_t hash) const;
+    void makeRoomForKey();
     void insertSlot(size_t hash, qsizetype position);
     void rebuildIndex(size_t size);
     void touch();
@@ -117,6 +122,7 @@ private:
         int firstFree = 1;
     };
     QHash<QString, Group> numbered_;
+    static void placeInGroup(Group& group, qsizetype n, RecordPtr record);
     quint64 revision_ = 0;
 };
 

@@ -79,7 +79,19 @@ TEST(RecordCollectionTest, AgreesWithAPlainListThroughARandomRunOfChanges) {
             c.useWidePositions();
         for (int step = 0; step < 300; ++step) {
             const QString key = pool[int(rng.bounded(pool.size()))];
-            switch (rng.bounded(4)) {
+            switch (rng.bounded(5)) {
+            case 4: { // join a group under its first free number
+                if (key.isEmpty() || key.contains(QLatin1Char(':')))
+                    break;
+                int free = 1;
+                while (m.find(key + QStringLiteral(": ") + QString::number(free)) >= 0)
+                    ++free;
+                auto r = std::make_shared<OneData>();
+                const QString expected = key + QStringLiteral(": ") + QString::number(free);
+                ASSERT_EQ(c.addToGroup(r, key), expected);
+                m.items.emplace_back(expected, r);
+                break;
+            }
             case 0:
             case 1: { // add, refused when the key is taken
                 auto r = std::make_shared<OneData>();
