@@ -155,9 +155,10 @@ std::optional<int> DATACLASS::loadRound() {
         return 1;
     }
     ColData.reserve(qsizetype(parsed.records.size()));
-    for (RecordPtr& r : parsed.records)
-        addLoadedRecord(std::move(r));
-    parsed.records = {};
+    while (!parsed.records.empty()) {
+        addLoadedRecord(std::move(parsed.records.front()));
+        parsed.records.pop_front();
+    }
     if (parsed.outcome == ParsedDataFile::Outcome::Broken)
         return recoverBrokenFile(bytes, modified);
 

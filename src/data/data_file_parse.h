@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <deque>
 #include <vector>
 
 namespace rupa {
@@ -23,7 +24,10 @@ struct ParsedDataFile {
     enum class Outcome { Complete, Broken };
     Outcome outcome = Outcome::Complete;
     VersionCheck version;           // the first line: "\"Ver2.15\"" with or without its quotes
-    std::vector<RecordPtr> records; // every record read whole, also when the file is broken further on
+    // Every record read whole, also when the file is broken further on. (A
+    // deque grows without copying itself and gives its memory back as the
+    // records are taken from its front.)
+    std::deque<RecordPtr> records;
     int brokenLine = 0;             // 1-based line where a record could not be read
     int firstBadCharLine = 0;       // 1-based line of the first byte that did not decode; 0: none
     bool strayTail = false;         // text without a line end after the last record (not read)
