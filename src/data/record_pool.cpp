@@ -5,6 +5,13 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define RUPA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUPA_ASAN 1
+#endif
+#endif
+#if defined(RUPA_ASAN)
 #include <sanitizer/asan_interface.h>
 #define RUPA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define RUPA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)

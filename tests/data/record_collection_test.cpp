@@ -4,6 +4,7 @@
 // an ordered list of (key, record) pairs after every step, groups and the
 // first free group number included.
 #include "data/one_data.h"
+#include "data/record_pool.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -137,6 +138,47 @@ TEST(RecordCollectionTest, ManyKeysGrowTheIndexAndStayFound) {
         ASSERT_EQ(c.contains(QStringLiteral("k") + QString::number(i)), i % 2 == 1) << i;
     EXPECT_EQ(c.keyAt(0), QStringLiteral("k1"));
     EXPECT_EQ(c.item(QStringLiteral("k4999")), c.at(c.count() - 1));
+}
+
+} // namespace
+} // namespace rupa
+
+namespace rupa {
+namespace {
+
+// Records of a load come from a pool; in a sanitizer build a record used
+// after it was dropped is still caught, as it would be without the pool.
+TEST(RecordPoolDeathTest, ARecordUsedAfterItWasDroppedIsCaught) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only a sanitizer build can see it";
+#else
+    EXPECT_DEATH(
+        {
+            OneData* raw = nullptr;
+            {
+                RecordPtr r = makeRecord();
+                raw = r.get();
+            }
+            raw->Icon = 5;
+        },
+        "use-after-poison");
+#endif
+}
+
+TEST(RecordPool, BlocksAreReusedAndRecordsStartEmpty) {
+    std::vector<RecordPtr> records;
+    for (int i = 0; i < 1000; ++i) { // past one slab
+        records.push_back(makeRecord());
+        records.back()->Naiyou = QString::number(i);
+        records.back()->Icon = i;
+    }
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(records[size_t(i)]->Naiyou, QString::number(i));
+    records.clear();
+    const RecordPtr again = makeRecord();
+    EXPECT_TRUE(again->Naiyou.isNull());
+    EXPECT_EQ(again->Icon, 0);
+    EXPECT_EQ(again->Container, nullptr);
 }
 
 } // namespace
