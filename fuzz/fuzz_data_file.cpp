@@ -12,11 +12,13 @@
 #include "app/program_end.h"
 #include "app/settings_store.h"
 #include "data/data_file.h"
+#include "data/data_file_parse.h"
 #include "fuzz_env.h"
 #include "platform/scripted_message_box.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -32,6 +34,43 @@ void checkRecords(const DATACLASS& file) {
         if (!r || r->Container != &file)
             fuzz::fail("a loaded record does not belong to its file");
     }
+}
+
+// The bytes in pieces of one size, as a file arrives read by read.
+class Pieces : public ByteSource {
+public:
+    Pieces(const QByteArray& bytes, qsizetype size) : bytes_(bytes), size_(size) {}
+    qsizetype readMore(QByteArray& into) override {
+        const qsizetype n = std::min(size_, bytes_.size() - at_);
+        into.append(bytes_.constData() + at_, n);
+        at_ += n;
+        return n;
+    }
+
+private:
+    const QByteArray& bytes_;
+    qsizetype size_;
+    qsizetype at_ = 0;
+};
+
+// Reading in pieces reads what reading whole reads, wherever a piece ends.
+void comparePiecewise(const QByteArray& bytes, bool errands, qsizetype pieceSize) {
+    const ParsedDataFile whole = parseDataFile(bytes, errands);
+    Pieces source(bytes, pieceSize);
+    const ParsedDataFile pieces = parseDataFile(source, errands);
+    const bool sameOutcome = whole.outcome == pieces.outcome && whole.brokenLine == pieces.brokenLine &&
+                             whole.firstBadCharLine == pieces.firstBadCharLine &&
+                             whole.strayTail == pieces.strayTail && !pieces.readFailed &&
+                             whole.records.size() == pieces.records.size();
+    if (!sameOutcome)
+        fuzz::fail("reading in pieces ends differently from reading whole");
+    QByteArray a, b;
+    for (size_t i = 0; i < whole.records.size(); ++i) {
+        appendRecordBytes(a, *whole.records[i]);
+        appendRecordBytes(b, *pieces.records[i]);
+    }
+    if (a != b)
+        fuzz::fail("reading in pieces reads other records than reading whole");
 }
 
 // The program ends after such a request: nothing more happens to the file.
@@ -61,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString folder = fuzz::userFolder();
     const QString name = errands ? QStringLiteral("Personal.you") : QStringLiteral("Schedule.his");
     const QList<QByteArray> parts = fuzz::splitParts(rest, 1 + generations);
+    comparePiecewise(parts[0], errands, 1 + flags % 61);
     if (!noDataFile)
         fuzz::writeFile(folder + name, parts[0]);
     for (int g = 0; g < generations; ++g) {
