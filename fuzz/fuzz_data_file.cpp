@@ -140,7 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.SETUP(QStringLiteral("個人"), name, folder, 0, errands ? kTypeErrands : kTypeSchedules);
     if (again.LoadData() != 0 || !again.NowMode.isEmpty())
         fuzz::fail("a saved file does not load");
-    if (again.composeText() != file.composeText())
-        fuzz::fail("a saved file reads back differently");
+    if (const QString first = file.composeText(), second = again.composeText(); first != second) {
+        qsizetype at = 0;
+        while (at < first.size() && at < second.size() && first[at] == second[at])
+            ++at;
+        const auto around = [&](const QString& t) {
+            return QString::fromLatin1(t.mid(std::max<qsizetype>(0, at - 40), 80).toUtf8().toPercentEncoding(" "));
+        };
+        fuzz::fail("a saved file reads back differently",
+                   QStringLiteral("at %1: saved [%2] read back [%3]").arg(at).arg(around(first), around(second)));
+    }
     return 0;
 }

@@ -335,10 +335,19 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
     lines.next(&line);
     lines.next(&line);
 
+    // A field of one line: a carriage return inside it (only another editor
+    // leaves one there) reads as the blank a save would write in its place,
+    // so that what is loaded is what the next save writes.
+    const auto lineField = [&](QByteArrayView b, int lineNumber) {
+        QString s = field(b, lineNumber);
+        if (b.contains('\r'))
+            s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        return s;
+    };
     auto next = [&](QString* out) {
         if (!lines.next(&line))
             return false;
-        *out = field(line, lines.lineNumber());
+        *out = lineField(line, lines.lineNumber());
         return true;
     };
     // Short fields repeat from record to record (a mark, a Kakutyou, times):
@@ -352,7 +361,7 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
             return false;
         if (previous.bytes.isNull() || !sameBytes(line, previous.bytes)) {
             previous.bytes = line.toByteArray();
-            previous.text = field(line, lines.lineNumber());
+            previous.text = lineField(line, lines.lineNumber());
         }
         *out = previous.text;
         return true;

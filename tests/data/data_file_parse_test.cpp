@@ -104,6 +104,24 @@ TEST(DataFileParse, TextLinesAreJoinedWithCrLf) {
         EXPECT_EQ(naiyouOf(c.lines), c.naiyou) << c.lines.toStdString();
 }
 
+// A carriage return inside a one-line field (left by another editor) reads
+// as the blank a save writes for it: an errand's mark, which its attribute
+// line is found by, must be the same before and after a save (found by fuzzing).
+TEST(DataFileParse, OneLineFieldsReadWhatASaveWrites) {
+    const QByteArray bytes = "\"Ver2.15\"\r\n\r\n\r\n\r\nSch 1/ 1\r\nx\r\n##EndNaiyou##hisnon\r\n"
+                             "##EndMemo##hisnon\r\n8\r\n0\r\n0\r\n]\r\r\n1\r0\r\n\r\n\r\n";
+    const ParsedDataFile p = parseDataFile(bytes, true);
+    ASSERT_EQ(p.records.size(), 1u);
+    EXPECT_EQ(p.records[0]->Mark, QStringLiteral("] "));
+    EXPECT_EQ(p.records[0]->Kakutyou, QStringLiteral("1 0"));
+    QByteArray saved;
+    appendRecordBytes(saved, *p.records[0]);
+    const ParsedDataFile again = parseDataFile("\"Ver2.15\"\r\n\r\n\r\n" + saved, true);
+    ASSERT_EQ(again.records.size(), 1u);
+    EXPECT_EQ(again.records[0]->Mark, p.records[0]->Mark);
+    EXPECT_EQ(again.records[0]->Kakutyou, p.records[0]->Kakutyou);
+}
+
 // A source that fails part way: the parse says so, whatever it read before.
 TEST(DataFileParse, AFailedReadIsReported) {
     class Failing : public ByteSource {
