@@ -4,6 +4,7 @@
 #include "app/text_file.h"
 #include "app/vb.h"
 #include "data/data_file.h"
+#include "data/record_pool.h"
 #include "platform/file_io.h"
 #include "platform/settings_backend.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -163,5 +165,59 @@ void BM_LoadDistinctDateRecords(benchmark::State& state) {
     loadSpread(state, int(state.range(0)));
 }
 BENCHMARK(BM_LoadDistinctDateRecords)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// The resident budget: what 100,000 loaded records hold on the heap, per byte
+// of their file (counter "heap_per_file_byte"; the budget is 4). The file has
+// five records on each date, a two-line text each and a memo on every third,
+// about 160 bytes a record, as a year-round diary over decades makes.
+void BM_RecordsInMemory(benchmark::State& state) {
+    bigFile(); // settings and user folder in place
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/");
+    const int records = int(state.range(0));
+    QByteArray bytes("\"Ver2.15\"\r\n\r\n\r\n");
+    bytes.reserve(qsizetype(records) * 170);
+    const QByteArray texts[] = {encodeCp932(QStringLiteral("定例会議（第二会議室）")),
+                                encodeCp932(QStringLiteral("歯医者の予約・午後４時")),
+                                encodeCp932(QStringLiteral("プロジェクト締め切り～最終確認"))};
+    const QByteArray memo = encodeCp932(QStringLiteral("持ち物：資料一式、筆記用具、名刺"));
+    const QByteArray mark = encodeCp932(QStringLiteral("○"));
+    for (int i = 0; i < records; ++i) {
+        const QDate d = QDate(2000, 1, 1).addDays(i / 5);
+        bytes += "\r\nSch" + Str(d.year()).toLatin1() + '/' + Str(d.month()).toLatin1() + '/' +
+                 Str(d.day()).toLatin1() + "\r\n" + texts[i % 3] + "\r\n" + QByteArray::number(i) +
+                 encodeCp932(QStringLiteral("件目のメモ書き")) + "\r\n##EndNaiyou##hisnon\r\n" +
+                 (i % 3 ? QByteArray() : memo + "\r\n") + "##EndMemo##hisnon\r\n8\r\n" +
+                 QByteArray::number(i % 8) + "\r\n" + QByteArray::number(i % 72) + "\r\n" + mark +
+                 "\r\n1000\r\n2:9:30:00*10:15:00*\r\n\r\n";
+    }
+    QFile file(folder + QStringLiteral("Diary.his"));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    // The heap in use, with the record pool's slabs counted as the records
+    // they hold (a slab kept from an earlier load is no new memory, its
+    // records are).
+    const auto held = [] {
+        const RecordPoolUse pool = recordPoolUse();
+        return double(mallinfo2().uordblks) - double(pool.slabBytes) + double(pool.inUseBytes);
+    };
+    double perByte = 0;
+    for (auto _ : state) {
+        const double before = held();
+        DATACLASS data;
+        data.SETUP(QStringLiteral("個人"), QStringLiteral("Diary.his"), folder, 0, kTypeSchedules);
+        data.LoadData();
+        perByte = (held() - before) / double(bytes.size());
+        benchmark::DoNotOptimize(data.ColData.count());
+    }
+    state.counters["heap_per_file_byte"] = perByte;
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_RecordsInMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

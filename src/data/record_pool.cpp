@@ -24,6 +24,11 @@ namespace rupa {
 
 namespace {
 
+RecordPoolUse& use() {
+    thread_local RecordPoolUse counted;
+    return counted;
+}
+
 // A free list of equal blocks carved from slabs of 64 KiB. Slabs are never
 // given back: a block may be freed on another thread than the one that made
 // it (it then joins that thread's list), so no list owns its blocks' memory.
@@ -40,6 +45,7 @@ public:
             grow();
         Node* n = free_;
         free_ = n->next;
+        use().inUseBytes += kStride;
         RUPA_UNPOISON(n, kStride);
         return n;
     }
@@ -47,6 +53,7 @@ public:
         auto* n = static_cast<Node*>(p);
         n->next = free_;
         free_ = n;
+        use().inUseBytes -= kStride;
         // A record used after it was dropped is caught in sanitizer builds
         // as it would be without the pool (all but the list's link).
         RUPA_POISON(static_cast<std::byte*>(p) + sizeof(Node), kStride - sizeof(Node));
@@ -61,8 +68,11 @@ private:
 
     void grow() {
         auto* slab = static_cast<std::byte*>(::operator new(kSlab, std::align_val_t(Align)));
-        for (std::size_t at = 0; at + kStride <= kSlab; at += kStride)
+        use().slabBytes += kSlab;
+        for (std::size_t at = 0; at + kStride <= kSlab; at += kStride) {
+            use().inUseBytes += kStride; // give() counts it back
             give(slab + at);
+        }
     }
     Node* free_ = nullptr;
 };
@@ -95,6 +105,10 @@ struct PoolAllocator {
 };
 
 } // namespace
+
+RecordPoolUse recordPoolUse() {
+    return use();
+}
 
 RecordPtr makeRecord() {
     return std::allocate_shared<OneData>(PoolAllocator<OneData>());

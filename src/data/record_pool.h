@@ -6,8 +6,17 @@
 // and of its teardown. The records are ordinary shared records otherwise.
 #include "data/one_data.h"
 
+#include <cstddef>
+
 namespace rupa {
 
 RecordPtr makeRecord();
+
+// What this thread's pool holds: its slabs, and the part of them in records.
+struct RecordPoolUse {
+    std::size_t slabBytes = 0;
+    std::size_t inUseBytes = 0;
+};
+RecordPoolUse recordPoolUse();
 
 } // namespace rupa
