@@ -53,10 +53,12 @@ sleep 1; HOME=$work icewm >/dev/null 2>&1 & wm=$!; sleep 2
 # The faked clock is preloaded rather than started through its wrapper, so that
 # $! is the program itself. Only the wall clock is faked: the media pipeline
 # times its frames by the monotonic clock, and a faked one stalls it on the
-# first frame.
+# first frame. Its fix for timed waits on the monotonic clock is turned off:
+# it makes them end early, and the media pipeline (in the player process,
+# which inherits the preload) then fails at start or in mid-play.
 ft=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 [ -n "$ft" ] || { echo "video-memory: libfaketime is missing (apt-get install faketime)"; exit 2; }
-FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$ft FAKETIME="@2026-01-01 09:00:00" "$work/pf/Rupa" >"$out/program.log" 2>&1 & pid=$!
+FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_FORCE_MONOTONIC_FIX=0 LD_PRELOAD=$ft FAKETIME="@2026-01-01 09:00:00" "$work/pf/Rupa" >"$out/program.log" 2>&1 & pid=$!
 cleanup() { kill "$sampler" "$pid" 2>/dev/null; sleep 1; kill "$wm" "$xvfb" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 status() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status" 2>/dev/null; }
