@@ -21,17 +21,9 @@ namespace rupa::platform {
 namespace {
 
 // A short uncompressed AVI (24-bit frames) written by hand, which every
-// backend can read without a codec of its own.
-QByteArray rawAvi(int w, int h, int frames, int fps) {
-    const int frameBytes = ((w * 3 + 3) & ~3) * h;
-    QByteArray movi;
-    for (int f = 0; f < frames; ++f) {
-        QByteArray pixels(frameBytes, char((f * 8) & 0xff));
-        movi += QByteArray("00db");
-        QByteArray size(4, 0);
-        qToLittleEndian<quint32>(quint32(frameBytes), size.data());
-        movi += size + pixels;
-    }
+// backend can read without a codec of its own; with sound, a track of 8 kHz
+// 8-bit PCM (a square wave) interleaved with the frames.
+QByteArray rawAvi(int w, int h, int frames, int fps, bool sound = false) {
     auto le = [](quint32 v) {
         QByteArray b(4, 0);
         qToLittleEndian<quint32>(v, b.data());
@@ -46,14 +38,34 @@ QByteArray rawAvi(int w, int h, int frames, int fps) {
     auto list = [&](const char* type, const QByteArray& body) {
         return QByteArray("LIST") + le(quint32(body.size() + 4)) + QByteArray(type) + body;
     };
+    const int frameBytes = ((w * 3 + 3) & ~3) * h;
+    const int rate = 8000;
+    const int samples = rate / fps; // per frame
+    QByteArray movi;
+    for (int f = 0; f < frames; ++f) {
+        movi += chunk("00db", QByteArray(frameBytes, char((f * 8) & 0xff)));
+        if (sound) {
+            QByteArray wave(samples, Qt::Uninitialized);
+            for (int i = 0; i < samples; ++i)
+                wave[i] = char((i / 10) % 2 ? 0xc0 : 0x40);
+            movi += chunk("01wb", wave);
+        }
+    }
     const QByteArray avih = le(1000000 / fps) + le(frameBytes * fps) + le(0) + le(0x10) + le(frames) + le(0) +
-                            le(1) + le(frameBytes) + le(w) + le(h) + le(0) + le(0) + le(0) + le(0);
+                            le(sound ? 2 : 1) + le(frameBytes) + le(w) + le(h) + le(0) + le(0) + le(0) + le(0);
     const QByteArray strh = QByteArray("vids") + QByteArray("DIB ") + le(0) + le16(0) + le16(0) + le(0) + le(1) +
                             le(fps) + le(0) + le(frames) + le(frameBytes) + le(0xffffffff) + le(0) + le16(0) +
                             le16(0) + le16(quint16(w)) + le16(quint16(h));
     const QByteArray strf = le(40) + le(w) + le(h) + le16(1) + le16(24) + le(0) + le(frameBytes) + le(0) + le(0) +
                             le(0) + le(0);
-    const QByteArray hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+    QByteArray streams = list("strl", chunk("strh", strh) + chunk("strf", strf));
+    if (sound) {
+        const QByteArray ash = QByteArray("auds") + le(0) + le(0) + le16(0) + le16(0) + le(0) + le(1) + le(rate) +
+                               le(0) + le(frames * samples) + le(samples) + le(0xffffffff) + le(1) + le(0) + le(0);
+        const QByteArray asf = le16(1) + le16(1) + le(rate) + le(rate) + le16(1) + le16(8) + le16(0);
+        streams += list("strl", chunk("strh", ash) + chunk("strf", asf));
+    }
+    const QByteArray hdrl = list("hdrl", chunk("avih", avih) + streams);
     const QByteArray body = QByteArray("AVI ") + hdrl + list("movi", movi);
     return QByteArray("RIFF") + le(quint32(body.size())) + body;
 }
@@ -182,8 +194,15 @@ TEST_F(VideoPlayer, APlayerIsEndedWithTheServiceAndAFileMustBeAFile) {
     EXPECT_FALSE(video.playing(QStringLiteral("bd")));
 }
 
-// The player process on its own: the frames it writes, how it ends.
+// The player process on its own: the frames it writes, how it ends. The
+// video has sound, which plays (or is let go quietly) without holding up the
+// pictures, even where the machine has no sound server.
 TEST_F(VideoPlayer, ThePlayerProcessWritesFramesAndEnds) {
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rawAvi(64, 48, 20, 20, true));
+    }
     QProcess player;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
