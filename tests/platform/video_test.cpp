@@ -194,6 +194,31 @@ TEST_F(VideoPlayer, APlayerIsEndedWithTheServiceAndAFileMustBeAFile) {
     EXPECT_FALSE(video.playing(QStringLiteral("bd")));
 }
 
+TEST_F(VideoPlayer, ABrokenPictureStreamEndsTheVideoAndItsPlayer) {
+    // A stand-in player that sends a bad header, then would go on for long.
+    const QString fake = dir.filePath(QStringLiteral("fake-player"));
+    {
+        QFile f(fake);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf 'RPVF\\377\\377\\377\\377\\1\\0\\0\\0\\4\\0\\0\\0'\nexec sleep 60\n");
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    QWidget host;
+    host.resize(64, 48);
+    QtVideoService video(fake);
+    QString reply;
+    ASSERT_EQ(video.command(QStringLiteral("open \"") + file + QStringLiteral("\" alias bd"), reply), 0);
+    ASSERT_EQ(video.command(QStringLiteral("window bd handle ") + QString::number(registerVideoHost(&host)), reply),
+              0);
+    ASSERT_EQ(video.command(QStringLiteral("play bd"), reply), 0);
+    ASSERT_TRUE(waitFor([&] { return video.playerProcessId(QStringLiteral("bd")) > 0; }, 5000));
+    const qint64 pid = video.playerProcessId(QStringLiteral("bd"));
+    EXPECT_TRUE(waitFor([&] { return !video.playing(QStringLiteral("bd")); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return processGone(pid); }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(host.findChildren<VideoFrameView*>().isEmpty());
+}
+
 // The player process on its own: the frames it writes, how it ends. The
 // video has sound, which plays (or is let go quietly) without holding up the
 // pictures, even where the machine has no sound server.
