@@ -3,10 +3,10 @@
 # A fresh user is made on a window-managed virtual desktop with the faked day
 # as birthday (the introduction's default, 1 January), so the calendar opens
 # and plays grp/movie/01.avi: an uncompressed AVI this script writes (the
-# program folder ships no video). VmRSS and the thread count (the media
-# pipeline runs threads of its own) are sampled once a second until a while
-# after the second play has ended: the first play loads the media backend's
-# libraries, the second shows what one play costs once they are in.
+# program folder ships no video). The program's VmRSS and thread count, and
+# the VmRSS of the player process it starts for the video, are sampled once a
+# second until a while after the second play has ended; the program itself
+# should never load the media backend, so both plays should cost it alike.
 #   usage: scripts/video-memory.sh [DIST_DIR] [OUT_DIR] [SECONDS_OF_VIDEO]
 #   QT_MEDIA_BACKEND=ffmpeg|gstreamer picks the backend (Qt's default otherwise).
 # Prints the samples to OUT_DIR/samples.tsv and a summary per play.
@@ -53,15 +53,26 @@ sleep 1; HOME=$work icewm >/dev/null 2>&1 & wm=$!; sleep 2
 # The faked clock is preloaded rather than started through its wrapper, so that
 # $! is the program itself. Only the wall clock is faked: the media pipeline
 # times its frames by the monotonic clock, and a faked one stalls it on the
-# first frame.
+# first frame. Its fix for timed waits on the monotonic clock is turned off:
+# it makes them end early, and the media pipeline (in the player process,
+# which inherits the preload) then fails at start or in mid-play.
 ft=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 [ -n "$ft" ] || { echo "video-memory: libfaketime is missing (apt-get install faketime)"; exit 2; }
-FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$ft FAKETIME="@2026-01-01 09:00:00" "$work/pf/Rupa" >"$out/program.log" 2>&1 & pid=$!
+FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_FORCE_MONOTONIC_FIX=0 LD_PRELOAD=$ft FAKETIME="@2026-01-01 09:00:00" "$work/pf/Rupa" >"$out/program.log" 2>&1 & pid=$!
 cleanup() { kill "$sampler" "$pid" 2>/dev/null; sleep 1; kill "$wm" "$xvfb" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-status() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$pid/status" 2>/dev/null; }
-( printf 'second\trss_kb\tthreads\n'
-  while kill -0 "$pid" 2>/dev/null; do printf '%s\t%s\t%s\n' "$(date +%s)" "$(status VmRSS)" "$(status Threads)"; sleep 1; done
+status() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status" 2>/dev/null; }
+# The video plays in a player process the program starts: its own memory is
+# sampled beside the program's, and whether the program itself ever maps the
+# media backend's plugins is noted.
+players() { cat /proc/"$pid"/task/*/children 2>/dev/null; }
+( printf 'second\trss_kb\tthreads\tplayer_rss_kb\tbackend_in_program\n'
+  while kill -0 "$pid" 2>/dev/null; do
+    p=0; for c in $(players); do p=$((p + $(status "$c" VmRSS || echo 0))); done
+    b=$(grep -c 'plugins/multimedia/' "/proc/$pid/maps" 2>/dev/null)
+    printf '%s\t%s\t%s\t%s\t%s\n' "$(date +%s)" "$(status "$pid" VmRSS)" "$(status "$pid" Threads)" "$p" "${b:-0}"
+    sleep 1
+  done
 ) >"$out/samples.tsv" & sampler=$!
 : >"$out/plays.tsv" # the second each play is asked for (the calendar plays 2 s after it opens)
 calendar() { xdotool search --onlyvisible --name "何でございましょう" 2>/dev/null | head -n 1; }
@@ -102,7 +113,8 @@ kill "$sampler" 2>/dev/null
 # and 30 s after its end (start + 2 s + its length, plus a second of slack).
 awk -F'\t' -v secs="$secs" 'FNR == NR {play[++p] = $1; next}
   FNR == 1 {next}
-  {for (t = last + 1; last && t < $1; t++) rss[t] = rss[last]; rss[$1] = $2; last = $1} # a late sample fills the gap
+  {for (t = last + 1; last && t < $1; t++) rss[t] = rss[last]; rss[$1] = $2; last = $1 # a late sample fills the gap
+   if ($4 > player) player = $4; if ($5 > 0) backend = 1}
   END {
     if (!p) print "no play"
     for (i = 1; i <= p; i++) {
@@ -112,5 +124,6 @@ awk -F'\t' -v secs="$secs" 'FNR == NR {play[++p] = $1; next}
       printf "play %d: before %d kB, peak %d kB, +10 s %s kB, +30 s %s kB (ratio %.2f)\n", i, b, peak,
              rss[e + 10], rss[e + 30], b ? rss[e + 30] / b : 0
     }
+    printf "player process: peak %d kB; media backend in the program: %s\n", player, backend ? "yes" : "no"
   }' "$out/plays.tsv" "$out/samples.tsv"
 echo "video-memory: samples and screenshots in $out"

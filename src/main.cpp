@@ -8,6 +8,7 @@
 #include "platform/qt_sound.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_tray_icon.h"
+#include "platform/qt_video.h"
 #include "platform/widgets_message_box.h"
 #include "secretary/demo_user.h"
 #include "secretary/screenshots.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -83,6 +85,9 @@ int runScreenshots(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The video player process the video service starts: no windows, no tray.
+    if (argc > 1 && std::strcmp(argv[1], "--play-video") == 0)
+        return rupa::platform::runVideoPlayerProcess(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rupa"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -92,6 +97,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     rupa::platform::setScreen(std::make_shared<rupa::platform::QtScreen>());
+    // Videos play in a player process that is this program started again.
+    rupa::platform::setVideo(std::make_shared<rupa::platform::QtVideoService>());
     if (!options.screenshotFolder.isEmpty())
         return runScreenshots(options);
 

@@ -1,19 +1,18 @@
 #include "platform/qt_video.h"
 
-#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QUrl>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
-#include <QVideoSink>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #if defined(__GLIBC__)
@@ -213,13 +212,12 @@ qint64 registerVideoHost(QWidget* host) {
     return next++;
 }
 
-VideoFrameView::VideoFrameView(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
+VideoFrameView::VideoFrameView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, &VideoFrameView::showFrame);
 }
 
-void VideoFrameView::showFrame(const QVideoFrame& frame) {
-    frame_ = videoFrameImage(frame);
+void VideoFrameView::setFrame(const QImage& frame) {
+    frame_ = frame;
     update();
 }
 
@@ -231,38 +229,62 @@ void VideoFrameView::paintEvent(QPaintEvent*) {
         p.drawImage(rect(), frame_);
 }
 
-QtVideoService::~QtVideoService() {
-    for (const QString& alias : devices_.keys())
-        close(alias);
+QtVideoService::QtVideoService(QString program) : program_(std::move(program)), context_(new QObject) {
+    // Players still running when the program quits are stopped while the
+    // event loop can still see them end.
+    if (QCoreApplication::instance())
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, context_.get(),
+                         [this] { closeAll(); });
 }
 
-void QtVideoService::release(Device& d) {
-    if (d.player) {
-        d.player->disconnect();
-#if defined(__GLIBC__)
-        // The decoder's frames and buffers come and go in many small blocks,
-        // which glibc keeps in its free lists after the pipeline is gone;
-        // give them back to the system once the player has been deleted.
-        QObject::connect(d.player, &QObject::destroyed, [] { QTimer::singleShot(0, [] { malloc_trim(0); }); });
-#endif
-        d.player->stop();
-        d.player->setVideoOutput(nullptr);
-        d.player->deleteLater();
+QtVideoService::~QtVideoService() {
+    closeAll();
+}
+
+void QtVideoService::closeAll() {
+    for (auto it = devices_.begin(); it != devices_.end(); ++it)
+        release(*it, true);
+    devices_.clear();
+}
+
+void QtVideoService::release(Device& d, bool wait) {
+    if (QProcess* p = d.player) {
+        p->disconnect();
+        // Asked to stop through its input and a signal; killed if it has not after a while.
+        p->closeReadChannel(QProcess::StandardOutput);
+        p->closeWriteChannel();
+        if (wait) {
+            p->terminate();
+            if (!p->waitForFinished(500)) {
+                p->kill();
+                p->waitForFinished(2000);
+            }
+            delete p;
+        } else if (p->state() == QProcess::NotRunning) {
+            p->deleteLater();
+        } else {
+            QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+            p->terminate();
+            QTimer::singleShot(1000, p, [p] { p->kill(); });
+        }
     }
-    if (d.audio)
-        d.audio->deleteLater();
     if (d.view) {
         d.view->hide();
         d.view->deleteLater();
+#if defined(__GLIBC__)
+        // Frames are large blocks that glibc keeps in its free lists once the
+        // view and the reader are gone; give them back to the system.
+        QObject::connect(d.view, &QObject::destroyed, [] { QTimer::singleShot(0, [] { malloc_trim(0); }); });
+#endif
     }
     d.player.clear();
-    d.audio.clear();
     d.view.clear();
+    d.frames.reset();
 }
 
 void QtVideoService::close(const QString& alias) {
     Device d = devices_.take(alias);
-    release(d);
+    release(d, false);
 }
 
 bool QtVideoService::playing(const QString& alias) const {
@@ -270,37 +292,70 @@ bool QtVideoService::playing(const QString& alias) const {
     return it != devices_.cend() && it->player;
 }
 
-void QtVideoService::start(const QString& alias, Device& d) {
-    release(d);
-    auto* player = new QMediaPlayer;
+qint64 QtVideoService::playerProcessId(const QString& alias) const {
+    const auto it = devices_.constFind(alias);
+    return it != devices_.cend() && it->player ? it->player->processId() : 0;
+}
+
+bool QtVideoService::start(const QString& alias, Device& d) {
+    release(d, false);
+    const QFileInfo file(d.file);
+    if (!file.isFile())
+        return false;
+    auto* player = new QProcess;
     d.player = player;
-    d.audio = new QAudioOutput(player);
-    player->setAudioOutput(d.audio);
+    d.frames = std::make_shared<VideoFrameDecoder>();
     if (d.host) {
         d.view = new VideoFrameView(d.host);
         d.view->setGeometry(d.host->rect());
         d.view->setAttribute(Qt::WA_TransparentForMouseEvents);
         d.view->show();
-        player->setVideoOutput(d.view->sink());
     }
-    // The end of the video (or a file the backend cannot play) lets everything go.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    player->setProcessEnvironment(environment);
+    // The player's warnings go where this program's own go.
+    player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(player, &QProcess::readyReadStandardOutput, context_.get(),
+                     [this, alias, player] { readFrames(alias, player); });
+    // The end of the video, or a player that failed, lets everything go.
     const auto finished = [this, alias, player] {
         auto it = devices_.find(alias);
         if (it != devices_.end() && it->player == player)
-            release(*it);
+            release(*it, false);
     };
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
-                     [finished](QMediaPlayer::MediaStatus s) {
-                         if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
-                             finished();
-                     });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                     [finished](QMediaPlayer::Error e) {
-                         if (e != QMediaPlayer::NoError)
-                             finished();
-                     });
-    player->setSource(QUrl::fromLocalFile(d.file));
-    player->play();
+    QObject::connect(player, &QProcess::finished, context_.get(), finished);
+    QObject::connect(player, &QProcess::errorOccurred, context_.get(), [finished](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart || e == QProcess::Crashed)
+            finished();
+    });
+    const QString program = program_.isEmpty() ? QCoreApplication::applicationFilePath() : program_;
+    // An absolute path: it is passed as one argument, and can never be read as an option.
+    player->start(program, {QStringLiteral("--play-video"), file.absoluteFilePath()});
+    return true;
+}
+
+void QtVideoService::readFrames(const QString& alias, QProcess* player) {
+    auto it = devices_.find(alias);
+    if (it == devices_.end() || it->player != player || !it->frames)
+        return;
+    it->frames->feed(player->readAllStandardOutput());
+    // Only the newest frame is shown; any older ones waiting are passed over.
+    std::optional<VideoFrameData> last;
+    while (auto frame = it->frames->next())
+        last = std::move(frame);
+    if (it->frames->failed()) {
+        std::fputs("Rupa: the video player sent a broken picture; the video ends\n", stderr);
+        release(*it, false);
+        return;
+    }
+    if (!last || !it->view)
+        return;
+    auto* bytes = new QByteArray(std::move(last->pixels));
+    const QImage image(reinterpret_cast<uchar*>(bytes->data()), last->size.width(), last->size.height(),
+                       last->bytesPerLine, QImage::Format_RGB32,
+                       [](void* b) { delete static_cast<QByteArray*>(b); }, bytes);
+    it->view->setFrame(image);
 }
 
 int QtVideoService::command(const QString& text, QString& reply) {
@@ -313,7 +368,7 @@ int QtVideoService::command(const QString& text, QString& reply) {
                                            QRegularExpression::CaseInsensitiveOption);
     const QString t = text.trimmed();
     if (const auto m = open.match(t); m.hasMatch()) {
-        if (!QFileInfo::exists(m.captured(1)))
+        if (!QFileInfo(m.captured(1)).isFile())
             return fail(reply, NoFile, QStringLiteral("The specified file cannot be found."));
         close(m.captured(2));
         Device d;
@@ -346,10 +401,12 @@ int QtVideoService::command(const QString& text, QString& reply) {
         auto it = devices_.find(alias);
         if (it == devices_.end())
             return fail(reply, NoDevice, QStringLiteral("The specified device is not open."));
-        if (verb == QLatin1String("play"))
-            start(alias, *it);
-        else
-            release(*it); // a stopped video is played again from its file
+        if (verb == QLatin1String("play")) {
+            if (!start(alias, *it))
+                return fail(reply, NoFile, QStringLiteral("The specified file cannot be found."));
+        } else {
+            release(*it, false); // a stopped video is played again from its file
+        }
         return NoError;
     }
     return fail(reply, BadCommand, QStringLiteral("Unrecognized command."));

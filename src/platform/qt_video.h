@@ -1,72 +1,88 @@
 #pragma once
-// The video service on Qt Multimedia. An open alias is only a file and a
-// host window; the media player, its audio output and the view that paints
-// its frames exist while the video plays and are let go when it ends, is
-// stopped or closed, so the decoder and its buffers give their memory back.
+// The video service. An open alias is only a file and a host window; a
+// video plays in a short-lived player process (this program started with
+// --play-video FILE), which decodes it, plays its sound and sends its
+// pictures back through a pipe to a view painted in the host window. The
+// media backend's libraries, threads and buffers so never enter this
+// process, and leave the system when the player ends.
 #include "platform/video.h"
+#include "platform/video_frames.h"
 
 #include <QHash>
 #include <QImage>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
+class QProcess;
 class QVideoFrame;
-class QVideoSink;
 
 namespace rupa::platform {
 
 // A decoded frame as an image, converted on the CPU. QVideoFrame::toImage()
-// converts with a GPU context of its own, which the GUI thread keeps to the
+// converts with a GPU context of its own, which the thread keeps to the
 // end: on a software-rendered desktop that is the whole OpenGL software
-// renderer (some 60 MB resident) staying after the first video. A null image
-// for an invalid frame.
+// renderer (some 60 MB resident). A null image for an invalid frame.
 QImage videoFrameImage(const QVideoFrame& frame);
+
+// The player process: main() hands over when the first argument is
+// --play-video. Exits 0 at the end of the media, non-zero on an error, and
+// early when its standard input closes or the program that started it ends.
+int runVideoPlayerProcess(int& argc, char** argv);
 
 // The number by which "window A handle H" names a host window. Hosts are
 // held weakly: a handle whose window has gone names nothing.
 qint64 registerVideoHost(QWidget* host);
 
-// Paints the frames of a video sink stretched over itself with QPainter, so
-// that showing a video needs no OpenGL surface (the memo and the calendar
-// are plain software-painted windows).
+// Paints the latest frame stretched over itself with QPainter, so that
+// showing a video needs no OpenGL surface (the memo and the calendar are
+// plain software-painted windows).
 class VideoFrameView final : public QWidget {
     Q_OBJECT
 public:
     explicit VideoFrameView(QWidget* parent = nullptr);
-    QVideoSink* sink() const { return sink_; }
+    void setFrame(const QImage& frame);
     const QImage& lastFrame() const { return frame_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showFrame(const QVideoFrame& frame);
-    QVideoSink* sink_;
     QImage frame_;
 };
 
 class QtVideoService final : public VideoService {
 public:
+    // program: the executable started as the player (this program by default).
+    explicit QtVideoService(QString program = {});
     ~QtVideoService() override;
     int command(const QString& text, QString& reply) override;
-    // Whether alias has a pipeline (a player) at the moment.
+    // Whether alias has a player process at the moment.
     bool playing(const QString& alias) const;
+    // The player process of alias, 0 when none.
+    qint64 playerProcessId(const QString& alias) const;
 
 private:
     struct Device {
         QString file;
         QPointer<QWidget> host;
-        QPointer<QMediaPlayer> player;
-        QPointer<QAudioOutput> audio;
+        QPointer<QProcess> player;
         QPointer<VideoFrameView> view;
+        std::shared_ptr<VideoFrameDecoder> frames;
     };
     void close(const QString& alias);
-    // Lets the player, its output and its view go (later: this may run inside their own signals).
-    static void release(Device& d);
-    void start(const QString& alias, Device& d);
+    void closeAll();
+    // Stops the player process (asked first, killed after a short wait) and
+    // lets the view go: later, as this may run inside their own signals, or
+    // at once with wait (when no event loop may turn again).
+    static void release(Device& d, bool wait);
+    bool start(const QString& alias, Device& d);
+    void readFrames(const QString& alias, QProcess* player);
+    QString program_;
     QHash<QString, Device> devices_;
+    // Holds the connections that call back into the service.
+    std::unique_ptr<QObject> context_;
 };
 
 } // namespace rupa::platform

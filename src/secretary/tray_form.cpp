@@ -8,7 +8,6 @@
 #include "platform/helper_window.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_tray_icon.h"
-#include "platform/qt_video.h"
 #include "platform/settings_backend.h"
 #include "platform/single_instance.h"
 #include "secretary/intro_window.h"
@@ -98,7 +97,6 @@ void frmTaskTray::afterStartUp() {
 }
 
 void frmTaskTray::openCalendarAtStart() {
-    platform::setVideo(std::make_shared<platform::QtVideoService>());
     LoadWeekDesignMode();
     if (dataSetting(QStringLiteral("CalView"), QStringLiteral("1")) != QLatin1String("0") ||
         dataSetting(QStringLiteral("CalLeft")).isEmpty()) {

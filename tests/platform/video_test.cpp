@@ -1,12 +1,14 @@
-// The video service keeps a media pipeline only while a video plays: after
-// the end of the video the player and its view are gone and resident memory
-// comes back to about what it was before.
+// The video service plays each video in a player process of its own: the
+// pictures reach the host window, the process ends with the video (or when
+// stopped), and this process neither loads the media backend nor grows.
 #include "platform/qt_video.h"
 
 #include <QApplication>
 #include <QtEndian>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVideoFrame>
@@ -19,17 +21,9 @@ namespace rupa::platform {
 namespace {
 
 // A short uncompressed AVI (24-bit frames) written by hand, which every
-// backend can read without a codec of its own.
-QByteArray rawAvi(int w, int h, int frames, int fps) {
-    const int frameBytes = ((w * 3 + 3) & ~3) * h;
-    QByteArray movi;
-    for (int f = 0; f < frames; ++f) {
-        QByteArray pixels(frameBytes, char((f * 8) & 0xff));
-        movi += QByteArray("00db");
-        QByteArray size(4, 0);
-        qToLittleEndian<quint32>(quint32(frameBytes), size.data());
-        movi += size + pixels;
-    }
+// backend can read without a codec of its own; with sound, a track of 8 kHz
+// 8-bit PCM (a square wave) interleaved with the frames.
+QByteArray rawAvi(int w, int h, int frames, int fps, bool sound = false) {
     auto le = [](quint32 v) {
         QByteArray b(4, 0);
         qToLittleEndian<quint32>(v, b.data());
@@ -44,19 +38,48 @@ QByteArray rawAvi(int w, int h, int frames, int fps) {
     auto list = [&](const char* type, const QByteArray& body) {
         return QByteArray("LIST") + le(quint32(body.size() + 4)) + QByteArray(type) + body;
     };
+    const int frameBytes = ((w * 3 + 3) & ~3) * h;
+    const int rate = 8000;
+    const int samples = rate / fps; // per frame
+    QByteArray movi;
+    for (int f = 0; f < frames; ++f) {
+        movi += chunk("00db", QByteArray(frameBytes, char((f * 8) & 0xff)));
+        if (sound) {
+            QByteArray wave(samples, Qt::Uninitialized);
+            for (int i = 0; i < samples; ++i)
+                wave[i] = char((i / 10) % 2 ? 0xc0 : 0x40);
+            movi += chunk("01wb", wave);
+        }
+    }
     const QByteArray avih = le(1000000 / fps) + le(frameBytes * fps) + le(0) + le(0x10) + le(frames) + le(0) +
-                            le(1) + le(frameBytes) + le(w) + le(h) + le(0) + le(0) + le(0) + le(0);
+                            le(sound ? 2 : 1) + le(frameBytes) + le(w) + le(h) + le(0) + le(0) + le(0) + le(0);
     const QByteArray strh = QByteArray("vids") + QByteArray("DIB ") + le(0) + le16(0) + le16(0) + le(0) + le(1) +
                             le(fps) + le(0) + le(frames) + le(frameBytes) + le(0xffffffff) + le(0) + le16(0) +
                             le16(0) + le16(quint16(w)) + le16(quint16(h));
     const QByteArray strf = le(40) + le(w) + le(h) + le16(1) + le16(24) + le(0) + le(frameBytes) + le(0) + le(0) +
                             le(0) + le(0);
-    const QByteArray hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+    QByteArray streams = list("strl", chunk("strh", strh) + chunk("strf", strf));
+    if (sound) {
+        const QByteArray ash = QByteArray("auds") + le(0) + le(0) + le16(0) + le16(0) + le(0) + le(1) + le(rate) +
+                               le(0) + le(frames * samples) + le(samples) + le(0xffffffff) + le(1) + le(0) + le(0);
+        const QByteArray asf = le16(1) + le16(1) + le(rate) + le(rate) + le16(1) + le16(8) + le16(0);
+        streams += list("strl", chunk("strh", ash) + chunk("strf", asf));
+    }
+    const QByteArray hdrl = list("hdrl", chunk("avih", avih) + streams);
     const QByteArray body = QByteArray("AVI ") + hdrl + list("movi", movi);
     return QByteArray("RIFF") + le(quint32(body.size())) + body;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer holds freed blocks in a quarantine of its own; emptied before
+// each reading, what is left is what the program keeps.
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 qint64 residentKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
@@ -64,6 +87,15 @@ qint64 residentKb() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// Whether a media backend plugin is mapped into this process.
+bool mediaBackendLoaded() {
+    QFile f(QStringLiteral("/proc/self/maps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray maps = f.readAll();
+    return maps.contains("plugins/multimedia/") || maps.contains("libgstreamer-1.0");
 }
 
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -74,49 +106,185 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-TEST(QtVideo, PipelineExistsOnlyWhileTheVideoPlays) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bd.avi"));
-    {
+bool processGone(qint64 pid) {
+    return pid > 0 && !QFileInfo::exists(QStringLiteral("/proc/") + QString::number(pid));
+}
+
+class VideoPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("bd.avi"));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(rawAvi(64, 48, 20, 20)); // one second
     }
+    QTemporaryDir dir;
+    QString file;
+    const QString program = QStringLiteral(RUPA_PROGRAM);
+};
+
+TEST_F(VideoPlayer, PlaysInAPlayerProcessAndKeepsNothingOfIt) {
     QWidget host;
     host.resize(64, 48);
     host.show();
-    QtVideoService video;
+    QtVideoService video(program);
     QString reply;
     const qint64 handle = registerVideoHost(&host);
-    qint64 before = -1;
+    QTest::qWait(100);
+    const qint64 before = residentKb();
     for (int round = 0; round < 4; ++round) {
         ASSERT_EQ(video.command(QStringLiteral("open \"") + file + QStringLiteral("\" alias bd"), reply), 0);
         ASSERT_EQ(video.command(QStringLiteral("window bd handle ") + QString::number(handle), reply), 0);
         ASSERT_EQ(video.command(QStringLiteral("play bd"), reply), 0);
         EXPECT_TRUE(video.playing(QStringLiteral("bd")));
-        const bool ended = waitFor([&] { return !video.playing(QStringLiteral("bd")); }, 15000);
+        // The pictures reach the view in the host window.
+        bool shown = false;
+        const bool ended = waitFor(
+            [&] {
+                for (auto* view : host.findChildren<VideoFrameView*>())
+                    shown = shown || (!view->lastFrame().isNull() && view->lastFrame().size() == QSize(64, 48));
+                return !video.playing(QStringLiteral("bd"));
+            },
+            20000);
         if (!ended) {
             video.command(QStringLiteral("close bd"), reply);
             GTEST_SKIP() << "no media backend here plays the test video to its end";
         }
+        EXPECT_TRUE(shown);
         QTest::qWait(100); // the released objects go at the next turn of the event loop
         EXPECT_TRUE(host.findChildren<VideoFrameView*>().isEmpty());
-        // The first play loads the backend's libraries, which stay; what each play holds must not.
-        if (round == 0)
-            before = residentKb();
     }
-    // A stopped video lets its pipeline go as well, and closing forgets the alias.
+    EXPECT_FALSE(mediaBackendLoaded());
+    // A stopped video ends its player process as well, and closing forgets the alias.
     video.command(QStringLiteral("play bd"), reply);
     EXPECT_TRUE(video.playing(QStringLiteral("bd")));
+    ASSERT_TRUE(waitFor([&] { return video.playerProcessId(QStringLiteral("bd")) > 0; }, 5000));
+    const qint64 pid = video.playerProcessId(QStringLiteral("bd"));
     EXPECT_EQ(video.command(QStringLiteral("stop bd"), reply), 0);
     EXPECT_FALSE(video.playing(QStringLiteral("bd")));
+    EXPECT_TRUE(waitFor([&] { return processGone(pid); }, 5000));
     EXPECT_EQ(video.command(QStringLiteral("close bd"), reply), 0);
     EXPECT_NE(video.command(QStringLiteral("play bd"), reply), 0);
     QTest::qWait(500);
     const qint64 after = residentKb();
-    std::printf("resident memory: %lld kB before, %lld kB after three more plays\n", (long long)before,
+    std::printf("resident memory: %lld kB before, %lld kB after five plays\n", (long long)before,
                 (long long)after);
     EXPECT_LE(double(after), 1.2 * double(before));
+}
+
+TEST_F(VideoPlayer, APlayerIsEndedWithTheServiceAndAFileMustBeAFile) {
+    QString reply;
+    qint64 pid = 0;
+    {
+        QtVideoService video(program);
+        ASSERT_EQ(video.command(QStringLiteral("open \"") + file + QStringLiteral("\" alias bd"), reply), 0);
+        ASSERT_EQ(video.command(QStringLiteral("play bd"), reply), 0);
+        ASSERT_TRUE(waitFor([&] { return video.playerProcessId(QStringLiteral("bd")) > 0; }, 5000));
+        pid = video.playerProcessId(QStringLiteral("bd"));
+    }
+    EXPECT_TRUE(processGone(pid));
+
+    QtVideoService video(program);
+    EXPECT_NE(video.command(QStringLiteral("open \"") + dir.path() + QStringLiteral("\" alias d"), reply), 0);
+    // A file that goes after it was opened is not handed to a player.
+    ASSERT_EQ(video.command(QStringLiteral("open \"") + file + QStringLiteral("\" alias bd"), reply), 0);
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_NE(video.command(QStringLiteral("play bd"), reply), 0);
+    EXPECT_FALSE(video.playing(QStringLiteral("bd")));
+}
+
+TEST_F(VideoPlayer, ABrokenPictureStreamEndsTheVideoAndItsPlayer) {
+    // A stand-in player that sends a bad header, then would go on for long.
+    const QString fake = dir.filePath(QStringLiteral("fake-player"));
+    {
+        QFile f(fake);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf 'RPVF\\377\\377\\377\\377\\1\\0\\0\\0\\4\\0\\0\\0'\nexec sleep 60\n");
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    QWidget host;
+    host.resize(64, 48);
+    QtVideoService video(fake);
+    QString reply;
+    ASSERT_EQ(video.command(QStringLiteral("open \"") + file + QStringLiteral("\" alias bd"), reply), 0);
+    ASSERT_EQ(video.command(QStringLiteral("window bd handle ") + QString::number(registerVideoHost(&host)), reply),
+              0);
+    ASSERT_EQ(video.command(QStringLiteral("play bd"), reply), 0);
+    ASSERT_TRUE(waitFor([&] { return video.playerProcessId(QStringLiteral("bd")) > 0; }, 5000));
+    const qint64 pid = video.playerProcessId(QStringLiteral("bd"));
+    EXPECT_TRUE(waitFor([&] { return !video.playing(QStringLiteral("bd")); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return processGone(pid); }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(host.findChildren<VideoFrameView*>().isEmpty());
+}
+
+// The player process on its own: the frames it writes, how it ends. The
+// video has sound, which plays (or is let go quietly) without holding up the
+// pictures, even where the machine has no sound server.
+TEST_F(VideoPlayer, ThePlayerProcessWritesFramesAndEnds) {
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rawAvi(64, 48, 20, 20, true));
+    }
+    QProcess player;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.start(program, {QStringLiteral("--play-video"), file});
+    ASSERT_TRUE(player.waitForStarted(10000));
+    VideoFrameDecoder frames;
+    int count = 0;
+    QImage first, last;
+    QElapsedTimer t;
+    t.start();
+    while (player.state() != QProcess::NotRunning && t.elapsed() < 20000) {
+        player.waitForReadyRead(200);
+        frames.feed(player.readAllStandardOutput());
+        while (auto f = frames.next()) {
+            EXPECT_EQ(f->size, QSize(64, 48));
+            last = QImage(reinterpret_cast<const uchar*>(f->pixels.constData()), 64, 48, f->bytesPerLine,
+                          QImage::Format_RGB32)
+                       .copy();
+            if (count++ == 0)
+                first = last;
+        }
+    }
+    if (player.state() != QProcess::NotRunning)
+        GTEST_SKIP() << "no media backend here plays the test video to its end";
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player.exitCode(), 0);
+    EXPECT_FALSE(frames.failed());
+    ASSERT_GE(count, 2);
+    // The frames are grey, and lighter as the video goes on.
+    const QRgb a = first.pixel(32, 24), b = last.pixel(32, 24);
+    EXPECT_TRUE(std::abs(qRed(b) - qBlue(b)) <= 2 && std::abs(qGreen(b) - qBlue(b)) <= 2) << std::hex << b;
+    EXPECT_LT(qGray(a), qGray(b));
+
+    // Closing its input stops a longer video at once.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rawAvi(64, 48, 200, 20)); // ten seconds
+    }
+    QProcess stopped;
+    stopped.setProcessEnvironment(env);
+    stopped.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    stopped.start(program, {QStringLiteral("--play-video"), file});
+    ASSERT_TRUE(stopped.waitForStarted(10000));
+    QTest::qWait(1000);
+    stopped.closeWriteChannel();
+    EXPECT_TRUE(stopped.waitForFinished(5000));
+
+    // A path that is not a file is refused.
+    QProcess refused;
+    refused.setProcessEnvironment(env);
+    refused.start(program, {QStringLiteral("--play-video"), dir.path()});
+    ASSERT_TRUE(refused.waitForFinished(10000));
+    EXPECT_NE(refused.exitCode(), 0);
+    EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
 }
 
 using PF = QVideoFrameFormat::PixelFormat;
