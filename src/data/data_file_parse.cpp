@@ -4,6 +4,7 @@
 #include "data/data_file.h"
 #include "data/record_pool.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -180,6 +181,31 @@ private:
     qsizetype pos_ = 0;
     int line_ = 0;
 };
+
+// The short texts that repeat in every record of every file (marks, option
+// flags, times) are kept once for the life of the program, and records refer
+// to them without a reference count: copying and dropping such a field then
+// costs nothing, where a shared string costs an atomic operation each way,
+// twice for every record of a load. Only a bounded number of short texts is
+// kept (a file of all different times does not grow the table past it); the
+// rest are ordinary strings.
+QString keptText(const QByteArray& bytes, const QString& text) {
+    constexpr qsizetype kMaxTexts = 4096, kMaxLength = 64;
+    struct Kept {
+        QHash<QByteArray, QString> texts;
+    };
+    thread_local Kept* kept = new Kept; // never freed: records refer to its texts
+    if (const auto it = kept->texts.constFind(bytes); it != kept->texts.cend())
+        return *it;
+    if (text.isEmpty() || text.size() > kMaxLength || kept->texts.size() >= kMaxTexts)
+        return text;
+    auto* chars = new char16_t[size_t(text.size()) + 1]; // never freed, as above
+    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), chars);
+    chars[text.size()] = 0;
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(chars), text.size());
+    kept->texts.insert(bytes, raw);
+    return raw;
+}
 
 using FieldDecoder = QString (*)(QByteArrayView bytes, bool* invalid);
 
@@ -362,6 +388,8 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
         if (previous.bytes.isNull() || !sameBytes(line, previous.bytes)) {
             previous.bytes = line.toByteArray();
             previous.text = lineField(line, lines.lineNumber());
+            if (!invalid && decode == decodeCp932Field)
+                previous.text = keptText(previous.bytes, previous.text);
         }
         *out = previous.text;
         return true;
