@@ -1,5 +1,7 @@
 #include "data/youken_attr.h"
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "app/ini_file.h"
 #include "app/paths.h"
@@ -159,13 +161,20 @@ void ReadYoukenAttr(const QString& errandFileName, const RecordCollection& recor
     const TextReadResult read = readTextFile(path);
     if (!read.ok() || read.invalidBytes)
         platform::MsgBox(QStringLiteral("用件の属性データが壊れています。"));
-    QHash<QString, QString> lineByHash; // the last matching line wins
+    // Lines are written in the records' order, so records that share a hash
+    // (copied by hand, or from another program) take their lines in that
+    // order too; one left over takes the last line, as a single one would.
+    QHash<QString, QStringList> linesByHash;
     for (const QString& line : read.ok() ? splitLines(read.text) : QStringList{})
-        lineByHash.insert(Mid(line, 57, 10), line);
+        linesByHash[Mid(line, 57, 10)].append(line);
+    QHash<QString, qsizetype> taken;
     for (const RecordPtr& r : records) {
-        const auto it = lineByHash.constFind(r->Mark);
-        if (it != lineByHash.cend())
-            r->Kakutyou = *it;
+        const auto it = linesByHash.constFind(r->Mark);
+        if (it == linesByHash.cend())
+            continue;
+        qsizetype& next = taken[r->Mark];
+        r->Kakutyou = it->at(std::min(next, it->size() - 1));
+        ++next;
     }
 }
 

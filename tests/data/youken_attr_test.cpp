@@ -131,6 +131,20 @@ TEST(YoukenAttr, ErrandFilesCarryAttributesInTheUserFolder) {
     EXPECT_EQ(ParseKakutyou(again.ColData.at(1)->Kakutyou).Posted, 1);
     EXPECT_EQ(ParseKakutyou(again.ColData.at(1)->Kakutyou).Left, 600);
 
+    // Two errands that share a hash (a record copied by hand) each keep
+    // their own attributes through a save (found by fuzzing).
+    again.ColData.at(0)->Mark = again.ColData.at(1)->Mark;
+    YoukenAttr first = ParseKakutyou(again.ColData.at(0)->Kakutyou);
+    first.Hash = again.ColData.at(1)->Mark;
+    first.Left = 300;
+    again.ColData.at(0)->Kakutyou = MakeKakutyou(first);
+    ASSERT_EQ(again.SaveData(), 0);
+    DATACLASS third;
+    third.SETUP(file.SymbolName, file.Filename, file.FileLocate, 0, kTypeErrands);
+    ASSERT_EQ(third.LoadData(), 0);
+    EXPECT_EQ(ParseKakutyou(third.ColData.at(0)->Kakutyou).Left, 300);
+    EXPECT_EQ(ParseKakutyou(third.ColData.at(1)->Kakutyou).Left, 600);
+
     // Another user has no attribute file yet: the errands keep their hashes and get colours.
     env.useUser(QStringLiteral("other"));
     DATACLASS theirs;
