@@ -161,20 +161,25 @@ void ReadYoukenAttr(const QString& errandFileName, const RecordCollection& recor
     const TextReadResult read = readTextFile(path);
     if (!read.ok() || read.invalidBytes)
         platform::MsgBox(QStringLiteral("用件の属性データが壊れています。"));
-    // Lines are written in the records' order, so records that share a hash
-    // (copied by hand, or from another program) take their lines in that
-    // order too; one left over takes the last line, as a single one would.
+    // A hash's last line wins, as a newer line written after an older one
+    // should. Records that share a hash (copied by hand, or by another
+    // program) take that many last lines in their order, as a save wrote them.
     QHash<QString, QStringList> linesByHash;
     for (const QString& line : read.ok() ? splitLines(read.text) : QStringList{})
         linesByHash[Mid(line, 57, 10)].append(line);
+    QHash<QString, qsizetype> sharing;
+    for (const RecordPtr& r : records) {
+        if (linesByHash.contains(r->Mark))
+            ++sharing[r->Mark];
+    }
     QHash<QString, qsizetype> taken;
     for (const RecordPtr& r : records) {
         const auto it = linesByHash.constFind(r->Mark);
         if (it == linesByHash.cend())
             continue;
-        qsizetype& next = taken[r->Mark];
-        r->Kakutyou = it->at(std::min(next, it->size() - 1));
-        ++next;
+        qsizetype& k = taken[r->Mark];
+        r->Kakutyou = it->at(std::max<qsizetype>(0, it->size() - sharing.value(r->Mark) + k));
+        ++k;
     }
 }
 
