@@ -113,9 +113,7 @@ bool RecordCollection::add(RecordPtr record, const QString& key) {
     ++keyed_;
     qsizetype n = 0;
     if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
-        // The group's first record usually came first: its key text is shared.
-        const qsizetype first = find(base);
-        placeInGroup(numbered_[first >= 0 ? items_[size_t(first)].key : base.toString()], n, std::move(record));
+        placeInGroup(groupOf(base), n, std::move(record));
     }
     touch();
     return true;
@@ -123,8 +121,8 @@ bool RecordCollection::add(RecordPtr record, const QString& key) {
 
 QString RecordCollection::addToGroup(RecordPtr record, const QString& base) {
     makeRoomForKey();
-    auto group = numbered_.find(base);
-    for (int n = group == numbered_.end() ? 1 : group->firstFree;; ++n) {
+    const auto found = numbered_.find(base);
+    for (int n = found == numbered_.end() ? 1 : found->firstFree;; ++n) {
         QString key = groupCode(base, n);
         const size_t hash = hashKey(key);
         const size_t s = slotOf(key, hash);
@@ -133,14 +131,16 @@ QString RecordCollection::addToGroup(RecordPtr record, const QString& base) {
         items_.push_back({record, key});
         slots_[s] = slotValue(hash, count() - 1);
         ++keyed_;
-        if (group == numbered_.end()) {
-            const qsizetype first = find(base);
-            group = numbered_.insert(first >= 0 ? items_[size_t(first)].key : base, Group{});
-        }
-        placeInGroup(*group, n, std::move(record));
+        placeInGroup(found != numbered_.end() ? *found : groupOf(base), n, std::move(record));
         touch();
         return key;
     }
+}
+
+RecordCollection::Group& RecordCollection::groupOf(QStringView base) {
+    // The group's first record usually came first: its key text is shared.
+    const qsizetype first = find(base);
+    return numbered_[first >= 0 ? items_[size_t(first)].key : base.toString()];
 }
 
 void RecordCollection::makeRoomForKey() {

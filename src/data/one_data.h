@@ -122,6 +122,8 @@ private:
         int firstFree = 1;
     };
     QHash<QString, Group> numbered_;
+    // base's group, made when it has none yet.
+    Group& groupOf(QStringView base);
     static void placeInGroup(Group& group, qsizetype n, RecordPtr record);
     quint64 revision_ = 0;
 };
