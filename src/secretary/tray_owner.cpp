@@ -5,6 +5,7 @@
 #include "app/paths.h"
 #include "app/program_end.h"
 #include "app/settings_store.h"
+#include "app/unsaved_changes.h"
 #include "app/vb.h"
 #include "calendar/rokuyo_table.h"
 #include "data/date_code.h"
@@ -26,6 +27,7 @@ namespace rupa {
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
+using platform::MsgResult;
 
 namespace {
 const QString kStoredUserNameRefused =
@@ -293,6 +295,11 @@ bool TrayOwner::queryUnload(CloseReason reason, const ExitHooks& hooks) {
                MsgIcon::Critical);
         return false;
     }
+    // An edit that could not be written is still only in memory: a quit the
+    // user asked for says so first. A logout or kill cannot wait for an answer.
+    if (reason == CloseReason::User && !gEnding && unsaved::any() &&
+        MsgBox(unsaved::quitQuestion(), MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
+        return false;
     if (hooks.unloadStickyNotes)
         hooks.unloadStickyNotes();
     if (!gEnding) {
