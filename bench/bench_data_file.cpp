@@ -52,7 +52,6 @@ struct BigFile {
             r->Time = QStringLiteral("2:9:30:00*10:15:00*");
             file.addLoadedRecord(r);
         }
-        file.SaveFlag = true;
         file.SaveData();
     }
     void setUp(DATACLASS& file) const {
@@ -80,7 +79,6 @@ void saveDataFile(benchmark::State& state, bool durable) {
     BigFile& f = bigFile();
     DATACLASS file;
     f.setUp(file);
-    file.SaveFlag = true;
     file.LoadData();
     platform::setSyncToDisk(durable);
     for (auto _ : state)

@@ -11,16 +11,17 @@
 #include "data/date_code.h"
 #include "data/saving_indicator.h"
 #include "data/youken_attr.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/message_box.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace rupa {
 
@@ -32,9 +33,6 @@ using platform::MsgResult;
 namespace {
 
 const QByteArray kHeaderBytes("\"Ver2.15\"\r\n\r\n\r\n");
-
-// How long a save may build its text before it lets waiting window events run.
-constexpr qint64 kYieldIntervalMs = 15;
 
 } // namespace
 
@@ -116,88 +114,130 @@ QString DATACLASS::composeText() const {
     return decodeCp932(composeBytes());
 }
 
-int DATACLASS::SaveData() {
-    if (NowMode == QLatin1String("BackUp")) {
-        MsgBox(QStringLiteral("ただいまバックアップ使用中のため書き込みできません。"));
-        return 1;
+FileStamp stampOf(const QString& path) {
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+namespace {
+
+// Another computer holds the lock only while its save writes; a user's save
+// waits that long rather than being told to try again.
+constexpr int kLockWaitMs = 3000;
+
+// Counts a save in progress for as long as it runs (quitting waits for it,
+// and loads do not read a file that is being written).
+class SavingScope {
+public:
+    SavingScope() {
+        ++gSaving;
+        SavingIndicator::show();
     }
-    if (!readOnlyReason_.isEmpty()) {
-        MsgBox(messages::readOnlySave(SymbolName, readOnlyReason_), MsgButtons::Ok, MsgIcon::Critical);
-        return 1;
+    ~SavingScope() {
+        SavingIndicator::hide();
+        if (gSaving > 0)
+            --gSaving;
     }
-    ++gSaving;
-    if (Filename.isEmpty()) {
-        MsgBox(SymbolName + QStringLiteral("がイニシャライズされていないのでセーブできません"),
-               MsgButtons::Ok, MsgIcon::Critical);
-        --gSaving;
-        return 0;
-    }
+};
+
+SaveResult failed(const QString& message, SaveResult::Status status = SaveResult::Status::Failed) {
+    return SaveResult{status, message};
+}
+
+} // namespace
+
+SaveResult DATACLASS::Commit(const RecordChange& change) {
+    if (NowMode == QLatin1String("BackUp"))
+        return failed(QStringLiteral("ただいまバックアップ使用中のため書き込みできません。"));
+    if (!readOnlyReason_.isEmpty())
+        return failed(messages::readOnlySave(SymbolName, readOnlyReason_));
+    if (Filename.isEmpty())
+        return failed(SymbolName + QStringLiteral("がイニシャライズされていないのでセーブできません"));
     const QString path = resolvePath(filePath());
-    if (gSaving == 1) {
-        platform::FileLock probe(path);
-        auto result = probe.tryLock();
-        // The new text replaces the file by rename, which a write-protected
-        // file would not stop: honour the protection as a refused open would.
-        const QFileInfo target(path);
-        if (result == platform::FileLock::Result::Locked && target.exists() &&
-            !(target.permissions() & QFileDevice::WriteOwner))
-            result = platform::FileLock::Result::AccessDenied;
-        if (result != platform::FileLock::Result::Locked) {
-            MsgBox(messages::lockFailure(result, path, Filename, probe.errorText()));
-            gSaving = 0;
-            return 1;
-        }
+    SavingScope saving;
+
+    // The lock is held from the check of the file's version to the rename,
+    // so no other computer's save can come in between.
+    platform::FileLock lock(path);
+    auto locked = lock.lockWithin(kLockWaitMs);
+    // The new text replaces the file by rename, which a write-protected
+    // file would not stop: honour the protection as a refused open would.
+    const QFileInfo target(path);
+    if (locked == platform::FileLock::Result::Locked && target.exists() &&
+        !(target.permissions() & QFileDevice::WriteOwner)) {
+        locked = platform::FileLock::Result::AccessDenied;
+        return failed(messages::lockFailure(locked, path, Filename, platform::describeFileError(EACCES)),
+                      SaveResult::Status::Busy);
     }
-    SavingIndicator::show();
-    const int depth = gSaving;
+    if (locked != platform::FileLock::Result::Locked) {
+        const QString cause = lock.lastError() != 0 ? platform::describeFileError(lock.lastError()) : QString();
+        return failed(messages::lockFailure(locked, path, Filename, cause), SaveResult::Status::Busy);
+    }
+
+    // Another computer's save since our read shows as another inode, size or
+    // time. Where the file system keeps whole seconds only, two saves in one
+    // second can look alike, so there the file is always read again.
+    const FileStamp onDisk = stampOf(path);
+    RecordCollection before = ColData; // the records as memory has them (shared, not copied)
+    if (onDisk.valid() && (!(onDisk == stamp_) || onDisk.coarse())) {
+        RecordCollection fresh;
+        FileStamp freshStamp;
+        QString message;
+        if (!readUnderLock(path, fresh, freshStamp, &message))
+            return failed(message);
+        ColData = std::move(fresh);
+        stamp_ = freshStamp;
+        LastFileTime = QFileInfo(path).lastModified();
+        loadedCleanly_ = true;
+        before = ColData;
+    }
+    const ChangeResult applied = change ? change(*this) : ChangeResult::Applied;
+    if (applied != ChangeResult::Applied) {
+        ColData = std::move(before);
+        return SaveResult{applied == ChangeResult::Conflict ? SaveResult::Status::Conflict
+                                                             : SaveResult::Status::Refused,
+                          QString()};
+    }
+    SaveResult written = writeLocked(path, onDisk);
+    if (!written.ok())
+        ColData = std::move(before); // memory stays what the file holds
+    return written;
+}
+
+SaveResult DATACLASS::writeLocked(const QString& path, const FileStamp& onDisk) {
     QByteArray bytes = kHeaderBytes;
     // Room for the file as it was: the text is built once, without regrowing.
-    bytes.reserve(std::max<qint64>(QFileInfo(path).size() + 4096, ColData.count() * 160));
-    // The first record yields at once, later ones every few milliseconds
-    // (the clock is read every few records, not for each one).
-    QElapsedTimer sinceYield;
-    sinceYield.start();
-    bool yielded = false;
-    qsizetype sinceCheck = 0;
-    for (const RecordPtr& r : ColData) {
+    bytes.reserve(std::max<qint64>(onDisk.size + 4096, ColData.count() * 160));
+    for (const RecordPtr& r : ColData)
         appendRecordBytes(bytes, *r);
-        if (!SaveFlag && (!yielded || (++sinceCheck % 32 == 0 && sinceYield.elapsed() >= kYieldIntervalMs))) {
-            yielded = true;
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents();
-            sinceYield.restart();
-            if (gSaving != depth)
-                break;
-        }
-    }
-    if (gSaving != depth) { // a later save writes the complete file
-        gSaving = gSaving == 2 ? 0 : gSaving - 1;
-        return 0;
-    }
-    platform::FileLock lock(path);
-    const auto locked = lock.tryLock();
-    QString error;
-    if (locked != platform::FileLock::Result::Locked) {
-        MsgBox(messages::lockFailure(locked, path, Filename, lock.errorText()));
-        gSaving = 0;
-        SavingIndicator::hide();
-        return 1;
-    }
-    if (!writeBytesAtomically(path, bytes, &error)) {
-        MsgBox(messages::writeFailed(Filename, error));
-        gSaving = 0;
-        SavingIndicator::hide();
-        return 1;
-    }
+    const platform::FileIoResult written = platform::replaceFileBytes(path, bytes);
+    if (!written.ok())
+        return failed(messages::writeFailed(Filename, written.description));
+    stamp_ = stampOf(path);
     LastFileTime = QFileInfo(path).lastModified();
     loadedCleanly_ = true; // the file now holds exactly what is in memory
-    lock.unlock();
     if (isErrandFile())
         WriteYoukenAttr(Filename, ColData);
-    if (gSaving == 1)
-        gSaving = 0;
-    SavingIndicator::hide();
-    return 0;
+    return SaveResult{};
+}
+
+SaveResult DATACLASS::CommitAndReport(const RecordChange& change) {
+    SaveResult result = Commit(change);
+    if (!result.message.isEmpty())
+        MsgBox(result.message);
+    return result;
+}
+
+int DATACLASS::SaveData() {
+    return CommitAndReport(nullptr).ok() ? 0 : 1;
 }
 
 } // namespace rupa

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace rupa {
@@ -18,6 +19,44 @@ inline const QString kEndNaiyou = QStringLiteral("##EndNaiyou##hisnon");
 inline const QString kEndMemo = QStringLiteral("##EndMemo##hisnon");
 inline const QString kTypeSchedules = QStringLiteral("Yotei");
 inline const QString kTypeErrands = QStringLiteral("Youken");
+
+class DATACLASS;
+
+// Which version of a file was read: a save compares it with the file on disk
+// under the lock, and a different one means another computer wrote meanwhile.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool valid() const { return size >= 0; }
+    // Times without a sub-second part come from a file system that keeps
+    // whole seconds (SMB, FAT): two saves within a second look alike there.
+    bool coarse() const { return modifiedNs % 1000000000 == 0; }
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampOf(const QString& path);
+
+// What a change does to the records of a file. It is called under the file's
+// lock on the records as they are on disk (read again first when another
+// computer wrote the file), so it must derive everything from the file it is
+// given, not from records it saw before.
+enum class ChangeResult {
+    Applied,  // the records were changed: write them
+    Conflict, // the records this change edits are not the ones the user saw
+    Refused,  // the change cannot be made (the caller knows why); nothing is written
+};
+using RecordChange = std::function<ChangeResult(DATACLASS&)>;
+
+// The outcome of a save, for the caller to tell the user. Memory always ends
+// up as the file is on disk: the change is kept only when it was written.
+struct SaveResult {
+    enum class Status { Saved, Conflict, Refused, Busy, Failed };
+    Status status = Status::Saved;
+    QString message; // what to show the user (empty for Saved, Conflict and Refused)
+    bool ok() const { return status == Status::Saved; }
+};
 
 class DATACLASS {
 public:
@@ -29,7 +68,6 @@ public:
     QString Filename;
     QString FileLocate; // ends with "/"
     RecordCollection ColData;
-    bool SaveFlag = false; // saving does not yield to the event loop between records
     QString NowMode;       // "", "BackUpLoad", "BackUp", "NoDataFile"
     QString TypeName;      // kTypeSchedules or kTypeErrands
 
@@ -37,8 +75,16 @@ public:
                const QString& typeName);
     // 0: read, unchanged or recovered; 1: the file was not read.
     int LoadData();
-    // 0: written (or a later save took over); 1: nothing written.
+    // Writes the records in memory as they are; shows what went wrong.
+    // 0: written; 1: nothing written.
     int SaveData();
+    // Makes change on the records under the file's lock and writes them: the
+    // one way a change reaches the file. Another computer's save since this
+    // file was read is read first and the change made on top of it; a write
+    // that fails leaves memory as the file is. Shows nothing.
+    SaveResult Commit(const RecordChange& change);
+    // Commit, then shows the result's message when there is one.
+    SaveResult CommitAndReport(const RecordChange& change);
     // Replaces the group stored under code by records (memory only).
     void SetData(const QString& code, const RecordCollection& records);
 
@@ -82,9 +128,13 @@ private:
     // BackUp/<name>.broken (numbered when one with other bytes exists); empty with cause on failure.
     QString keepDamagedCopy(const QByteArray& bytes, QString* cause) const;
     QDateTime fileTime() const;
+    // Under the lock: reads the file again into fresh. False with a message when it cannot be read whole.
+    bool readUnderLock(const QString& path, RecordCollection& fresh, FileStamp& stamp, QString* message);
+    SaveResult writeLocked(const QString& path, const FileStamp& onDisk);
     QString backupPath(int generation) const;
 
     QDateTime LastFileTime; // the file's modification time as last read or written
+    FileStamp stamp_;       // the version of the file the records in memory are
     int nextRestoreGeneration_ = 0;
     bool loadedCleanly_ = false;
     QString readOnlyReason_;

@@ -118,7 +118,10 @@ std::optional<int> DATACLASS::loadRound() {
     }
     // Any change of time counts: another computer's clock may run behind ours.
     const QDateTime modified = QFileInfo(path).lastModified();
-    if (LastFileTime.isValid() && modified == LastFileTime)
+    const FileStamp stamp = stampOf(path);
+    // Another computer's save shows as another inode or size too, where a
+    // file system keeps times in whole seconds.
+    if (LastFileTime.isValid() && modified == LastFileTime && (!stamp_.valid() || stamp == stamp_))
         return 0;
 
     const auto unreadable = [&](const platform::FileIoResult& read) {
@@ -163,6 +166,7 @@ std::optional<int> DATACLASS::loadRound() {
         return recoverBrokenFile(bytes, modified);
 
     LastFileTime = modified;
+    stamp_ = stamp;
     nextRestoreGeneration_ = 0;
     // Bytes a save would not write back (characters that did not decode, a
     // stray tail) are kept before any save can replace them.
@@ -180,6 +184,33 @@ std::optional<int> DATACLASS::loadRound() {
     if (isErrandFile())
         ReadYoukenAttr(Filename, ColData);
     return 0;
+}
+
+bool DATACLASS::readUnderLock(const QString& path, RecordCollection& fresh, FileStamp& stamp, QString* message) {
+    stamp = stampOf(path);
+    FileSource source(path);
+    ParsedDataFile parsed;
+    if (source.status().ok())
+        parsed = parseDataFile(source, isErrandFile());
+    // Anything short of a clean read is left to the next load, which knows how
+    // to recover; a save never writes over a file it could not read whole.
+    if (!source.status().ok() || parsed.readFailed || parsed.outcome != ParsedDataFile::Outcome::Complete ||
+        parsed.firstBadCharLine > 0 || parsed.strayTail || parsed.version.version != DataVersion::Current) {
+        *message = messages::cannotRead(path);
+        return false;
+    }
+    // The records join this file's collection the way a load adds them.
+    std::swap(ColData, fresh);
+    ColData.clear();
+    ColData.reserve(qsizetype(parsed.records.size()));
+    while (!parsed.records.empty()) {
+        addLoadedRecord(std::move(parsed.records.front()));
+        parsed.records.pop_front();
+    }
+    std::swap(ColData, fresh);
+    if (isErrandFile())
+        ReadYoukenAttr(Filename, fresh);
+    return true;
 }
 
 QString DATACLASS::keepDamagedCopy(const QByteArray& bytes, QString* cause) const {
@@ -285,6 +316,7 @@ std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
             }
             ColData.clear();
             LastFileTime = fileTime();
+            stamp_ = stampOf(path);
             loadedCleanly_ = true;
             readOnlyReason_.clear();
             return 0;

@@ -51,7 +51,6 @@ QString lockFailure(platform::FileLock::Result result, const QString& path, cons
     using R = platform::FileLock::Result;
     switch (result) {
     case R::Busy:
-    case R::AccessDenied:
         return QStringLiteral("エラー") + QString::number(kPermissionDenied) + kCrLf +
                QStringLiteral("ただいま誰かが") + path + QStringLiteral("を変更中です。") + kCrLf +
                QStringLiteral("しばらく立ってからやり直してしてください。");
@@ -69,6 +68,11 @@ QString lockFailure(platform::FileLock::Result result, const QString& path, cons
                QStringLiteral("以上の事に思い当たらない、あるいはどうしてもUnix等で特定の「使えない」フォルダ"
                               "を指定したいといった方は") +
                QStringLiteral("メールを下されば個別に対処いたします。");
+    case R::AccessDenied:
+    case R::ReadOnlyFileSystem:
+        // Not somebody else's save: the folder or the file system refuses
+        // us, which waiting would not change.
+        return writeFailed(filename, description);
     case R::Failed:
     case R::Locked:
         break;

@@ -8,6 +8,7 @@
 #include "app/vb.h"
 #include "data/default_icon.h"
 #include "platform/file_io.h"
+#include "platform/message_box.h"
 
 #include <QRect>
 #include <cerrno>
@@ -116,19 +117,36 @@ ErrandEditorModel::WriteResult ErrandEditorModel::write(const std::function<bool
         return WriteResult::SaveFailed;
     if (YoukenFile->LoadData() != 0)
         return WriteResult::Busy;
-    if (changedByOthers() && !(askOverwrite && askOverwrite()))
-        return WriteResult::Declined;
-    RecordCollection& records = YoukenFile->ColData;
-    records.clear();
     QList<YoukenAttr> written;
-    for (const YoukenAttr& a : YoukenList) {
-        if (a.Naiyou.isEmpty())
-            continue;
-        records.add(recordOf(a, YoukenFile));
-        written << a;
+    // The list replaces the file's errands as the save finds them under the
+    // lock; a change by another computer since the editor read them asks.
+    const auto edit = [&](bool overwrite) {
+        return [&, overwrite](DATACLASS& file) {
+            if (!overwrite && changedByOthers())
+                return ChangeResult::Conflict;
+            RecordCollection records;
+            written.clear();
+            for (const YoukenAttr& a : YoukenList) {
+                if (a.Naiyou.isEmpty())
+                    continue;
+                records.add(recordOf(a, &file));
+                written << a;
+            }
+            file.ColData = std::move(records);
+            return ChangeResult::Applied;
+        };
+    };
+    SaveResult result = YoukenFile->Commit(edit(false));
+    if (result.status == SaveResult::Status::Conflict) {
+        if (!(askOverwrite && askOverwrite()))
+            return WriteResult::Declined;
+        result = YoukenFile->Commit(edit(true));
     }
-    if (YoukenFile->SaveData() != 0)
+    if (!result.ok()) {
+        if (!result.message.isEmpty())
+            platform::MsgBox(result.message);
         return WriteResult::SaveFailed;
+    }
     // The snapshot is what the file now holds, so that the next write compares
     // against this one (an empty errand never reached the file).
     YoukenSnapshot = written;
@@ -177,10 +195,11 @@ RecordPtr MakeYoukenFromText(const QString& text) {
     r->Naiyou = text;
     r->Container = file;
     r->Icon = DefaultIcon(0, file->Filename);
-    file->ColData.add(r);
-    if (file->SaveData() != 0)
-        return nullptr;
-    return r;
+    const SaveResult result = file->CommitAndReport([&](DATACLASS& f) {
+        f.ColData.add(r);
+        return ChangeResult::Applied;
+    });
+    return result.ok() ? r : nullptr;
 }
 
 ErrandColorSettings readErrandColorSettings() {

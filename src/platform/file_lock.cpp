@@ -2,14 +2,51 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QElapsedTimer>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rupa::platform {
 
-FileLock::FileLock(const QString& dataFilePath) {
+namespace {
+
+constexpr int kRetryIntervalMs = 20;
+
+// The permission bits a new lock file gets: whoever may write the data file
+// may take its lock. Without a data file yet, the folder's write bits say who
+// may create it.
+void shareLikeDataFile(int fd, const QByteArray& dataPath, const QByteArray& folderPath) {
+    struct stat data {};
+    mode_t mode = 0;
+    gid_t group = gid_t(-1);
+    if (::stat(dataPath.constData(), &data) == 0) {
+        mode = data.st_mode;
+        group = data.st_gid;
+    } else if (::stat(folderPath.constData(), &data) == 0) {
+        mode = data.st_mode;
+        group = data.st_gid;
+    } else {
+        return;
+    }
+    mode_t bits = S_IRUSR | S_IWUSR;
+    if (mode & S_IWGRP)
+        bits |= S_IRGRP | S_IWGRP;
+    if (mode & S_IWOTH)
+        bits |= S_IROTH | S_IWOTH;
+    // The group is changed only where the creator belongs to it (or is root);
+    // a refusal leaves the creator's group, which is no worse than before.
+    if (group != gid_t(-1))
+        (void)::fchown(fd, uid_t(-1), group);
+    (void)::fchmod(fd, bits);
+}
+
+} // namespace
+
+FileLock::FileLock(const QString& dataFilePath) : dataPath_(dataFilePath) {
     const QFileInfo info(dataFilePath);
     lockPath_ = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
 }
@@ -18,31 +55,70 @@ FileLock::~FileLock() {
     unlock();
 }
 
+FileLock::Result FileLock::fail(int err) {
+    error_ = err;
+    errorText_ = QString::fromLocal8Bit(std::strerror(err));
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return Result::PathNotFound;
+    case EACCES:
+    case EPERM:
+        return Result::AccessDenied;
+    case EROFS:
+        return Result::ReadOnlyFileSystem;
+    default:
+        return Result::Failed;
+    }
+}
+
 FileLock::Result FileLock::tryLock() {
     if (fd_ >= 0)
         return Result::Locked;
     const QByteArray path = QFile::encodeName(lockPath_);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int err = errno;
-        errorText_ = QString::fromLocal8Bit(std::strerror(err));
-        if (err == ENOENT || err == ENOTDIR)
-            return Result::PathNotFound;
-        if (err == EACCES || err == EROFS || err == EPERM)
-            return Result::AccessDenied;
-        return Result::Failed;
+    bool created = true;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     }
+    if (fd < 0)
+        return fail(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(EINVAL);
+    }
+    if (created)
+        shareLikeDataFile(fd, QFile::encodeName(dataPath_), QFile::encodeName(QFileInfo(dataPath_).path()));
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     if (::fcntl(fd, F_SETLK, &fl) != 0) {
         const int err = errno;
-        errorText_ = QString::fromLocal8Bit(std::strerror(err));
         ::close(fd);
-        return (err == EAGAIN || err == EACCES) ? Result::Busy : Result::Failed;
+        if (err == EAGAIN || err == EACCES) {
+            error_ = err;
+            errorText_ = QString::fromLocal8Bit(std::strerror(err));
+            return Result::Busy;
+        }
+        return fail(err);
     }
     fd_ = fd;
+    error_ = 0;
+    errorText_.clear();
     return Result::Locked;
+}
+
+FileLock::Result FileLock::lockWithin(int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const Result r = tryLock();
+        if (r != Result::Busy || waited.elapsed() >= milliseconds)
+            return r;
+        QThread::msleep(kRetryIntervalMs);
+    }
 }
 
 void FileLock::unlock() {

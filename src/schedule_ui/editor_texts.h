@@ -54,6 +54,7 @@ struct EditorTexts {
     QString nationalHolidays = QStringLiteral("国民の休日のデータは変更できません");
     QString changedBefore = QStringLiteral("あなたが書き換えている間に\r\n");
     QString changedAfter = QStringLiteral("の内容が書き換えられているようです。\r\nそれでも書き換えますか？");
+    QString unsavedEdit = QStringLiteral("予定の書き換え（書き込みに失敗したもの）");
     QString dayOverflow = QStringLiteral("ある一日の予定の数が100を超えるので書き込めません ");
     QString colorNamePrompt = QStringLiteral("色に関連付ける名称を入れてください。\r\n"
                                              "例）赤（クラブ）\r\n"

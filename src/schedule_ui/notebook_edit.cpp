@@ -83,6 +83,20 @@ QDate sourceDayOf(const CellEntry& entry, const QDate& cellDate) {
     return cellDate.addDays(-entry.Compare.size());
 }
 
+namespace {
+
+// The entry's record as the file holds it now: found by its code, and only
+// if it still reads as the entry the user pointed at (another computer may
+// have renumbered the day meanwhile).
+RecordPtr entryRecord(const RecordCollection& group, const CellEntry& entry) {
+    for (const RecordPtr& r : group)
+        if (r->SetDate == entry.SetDate && !r->Naiyou.isEmpty())
+            return r->Naiyou == entry.Naiyou ? r : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
 MoveOutcome moveEntryData(const CellEntry& entry, const QDate& cellDate, MoveOp op, const QDate& targetDate) {
     DATACLASS* file = entry.file;
     if (!file)
@@ -98,14 +112,24 @@ MoveOutcome moveEntryData(const CellEntry& entry, const QDate& cellDate, MoveOp 
     const int kind = SetDateKind(entry.SetDate);
     const QString targetCode = MakeSetDate(kind, targetDate).code;
     const QDate source = sourceDayOf(entry, cellDate);
-    const RecordCollection group = GroupOfDate(kind, file->GetAllYotei(source), source, file);
-    const bool moved =
-        !groupRecords(group).empty() && MoveInGroup(*file, group, entry.SetDate, targetCode, op, targetDate);
-    if (!moved) {
+    // Made on the file as the save finds it, so that a record another
+    // computer wrote meanwhile stays.
+    const SaveResult result = file->Commit([&](DATACLASS& f) {
+        const RecordCollection group = GroupOfDate(kind, f.GetAllYotei(source), source, &f);
+        if (!entryRecord(group, entry) || !MoveInGroup(f, group, entry.SetDate, targetCode, op, targetDate))
+            return ChangeResult::Conflict;
+        return ChangeResult::Applied;
+    });
+    if (result.status == SaveResult::Status::Conflict) {
         MsgBox(kVanishedText, MsgButtons::Ok);
         return MoveOutcome::Vanished;
     }
-    return file->SaveData() == 0 ? MoveOutcome::Done : MoveOutcome::WriteFailed;
+    if (!result.ok()) {
+        if (!result.message.isEmpty())
+            MsgBox(result.message);
+        return MoveOutcome::WriteFailed;
+    }
+    return MoveOutcome::Done;
 }
 
 RedrawPlan redrawAfterMove(const CellEntry& entry, int pageDays, int sourceCell, int targetCell,
@@ -171,27 +195,29 @@ DivideOutcome divideEntry(const CellEntry& entry, const QDate& cellDate, const Q
     const int kind = SetDateKind(entry.SetDate);
     const QString base = BaseSetDate(entry.SetDate);
     const QDate source = sourceDayOf(entry, cellDate);
-    const RecordCollection group = GroupOfDate(kind, file->GetAllYotei(source), source, file);
-    RecordPtr original;
-    for (const RecordPtr& r : group)
-        if (r->SetDate == entry.SetDate && !r->Naiyou.isEmpty())
-            original = r;
-    if (!original)
+    const SaveResult result = file->Commit([&](DATACLASS& f) {
+        const RecordPtr original = entryRecord(GroupOfDate(kind, f.GetAllYotei(source), source, &f), entry);
+        if (!original)
+            return ChangeResult::Conflict;
+        for (QDate d = from; d <= till; d = d.addDays(1)) {
+            if (MakeSetDate(kind, d).code != base)
+                continue;
+            const QString once = MakeSetDate(KindOnce, d).code;
+            RecordPtr copy = CopyRecord(*original);
+            copy->SetDate = once;
+            MoveInGroup(f, GroupOfDate(KindOnce, f.GetAllYotei(d), d, &f), once, once, MoveOp::Add, d, copy);
+        }
+        MoveInGroup(f, GroupOfDate(kind, f.GetAllYotei(source), source, &f), entry.SetDate, entry.SetDate,
+                    MoveOp::Delete, source);
+        return ChangeResult::Applied;
+    });
+    if (result.status == SaveResult::Status::Conflict)
         return DivideOutcome::Vanished;
-    for (QDate d = from; d <= till; d = d.addDays(1)) {
-        if (MakeSetDate(kind, d).code != base)
-            continue;
-        const QString once = MakeSetDate(KindOnce, d).code;
-        RecordPtr copy = CopyRecord(*original);
-        copy->SetDate = once;
-        MoveInGroup(*file, GroupOfDate(KindOnce, file->GetAllYotei(d), d, file), once, once, MoveOp::Add, d,
-                    copy);
-    }
-    MoveInGroup(*file, GroupOfDate(kind, file->GetAllYotei(source), source, file), entry.SetDate,
-                entry.SetDate, MoveOp::Delete, source);
-    if (gSchedules.SaveData() != 0) {
+    if (!result.ok()) {
+        // Nothing was divided: memory is as the file is.
+        if (!result.message.isEmpty())
+            MsgBox(result.message);
         MsgBox(kDivideSaveFailed, MsgButtons::Ok, MsgIcon::Critical);
-        gSchedules.LoadData();
         return DivideOutcome::SaveFailed;
     }
     return DivideOutcome::Done;
@@ -207,13 +233,16 @@ bool fileQuickWrite(const QString& text, const QString& code, const QDate& date)
     if (!file)
         return false;
     const int kind = SetDateKind(code);
-    RecordPtr record = NewRecord(kind, code, file);
     file->LoadData();
-    record->Naiyou = text;
-    RecordCollection one;
-    one.add(record, code);
-    MoveInGroup(*file, one, code, code, MoveOp::Dupe, date);
-    return file->SaveData() == 0;
+    const SaveResult result = file->CommitAndReport([&](DATACLASS& f) {
+        RecordPtr record = NewRecord(kind, code, &f);
+        record->Naiyou = text;
+        RecordCollection one;
+        one.add(record, code);
+        MoveInGroup(f, one, code, code, MoveOp::Dupe, date);
+        return ChangeResult::Applied;
+    });
+    return result.ok();
 }
 
 } // namespace rupa

@@ -140,6 +140,8 @@ public:
 
     // The save of the chosen kind's list (button 0 or 2).
     SaveOutcome SaveKindList();
+    // The editor closes with an edit that could not be written: the user gave it up.
+    void abandonUnsaved();
 
 private:
     RecordPtr blankRecord() const;

@@ -3,6 +3,7 @@
 // range mode the list is spread over the days as date-only records.
 #include "app/globals.h"
 #include "app/settings_store.h"
+#include "app/unsaved_changes.h"
 #include "data/data_file.h"
 #include "data/date_code.h"
 #include "data/record_groups.h"
@@ -25,6 +26,7 @@ namespace {
 const QString kFrom = QStringLiteral("ここから");
 const QString kTo = QStringLiteral("ここまで");
 const QString kHolidayFile = QStringLiteral("NatKyu.his");
+const QString kUnsavedEdit = QStringLiteral("schedule-editor");
 
 // One day's records in the order they are numbered under the day's code.
 struct DayList {
@@ -98,10 +100,8 @@ bool ScheduleEditor::saveRange(const std::vector<RecordPtr>& newList) {
     plan.push_back(std::move(last));
 
     for (const DayList& d : plan) {
-        if (int(d.records.size()) > kMaxDayRecords) {
-            MsgBox(editorTexts().dayOverflow, MsgButtons::Ok, MsgIcon::Critical);
+        if (int(d.records.size()) > kMaxDayRecords)
             return false;
-        }
     }
     for (const DayList& d : plan)
         DataFile->SetData(MakeSetDate(KindOnce, d.day).code, numbered(d));
@@ -118,17 +118,6 @@ SaveOutcome ScheduleEditor::SaveKindList() {
     // The time settings of the selected record are written by their own
     // panel straight into Time and Command; nothing is pending here.
 
-    DataFile->LoadData();
-    if (!SameRecords(Snapshot, currentList())) {
-        const QString question = t.changedBefore + optionCaptions_[KindIndex] + t.changedAfter;
-        if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes) {
-            refreshDayRecords();
-            captions();
-            SelectKind(KindIndex);
-            return SaveOutcome::KeptTheirs;
-        }
-    }
-
     BaseCode = BaseSetDate(WorkList[0]->SetDate);
     std::vector<RecordPtr> newList;
     for (const RecordPtr& r : WorkList) {
@@ -140,25 +129,56 @@ SaveOutcome ScheduleEditor::SaveKindList() {
         newList.push_back(copy);
     }
 
-    if (rangeMode()) {
-        if (!saveRange(newList))
-            return SaveOutcome::DayOverflow;
-    } else {
-        DataFile->SetData(BaseCode, [&] {
+    // The edit is made on the file as the save finds it under its lock, so a
+    // record another computer saved meanwhile on another day stays; only a
+    // change to this very list asks the user.
+    bool overflow = false;
+    const auto edit = [&](bool overwrite) {
+        return [&, overwrite](DATACLASS&) {
+            if (!overwrite && !SameRecords(Snapshot, currentList()))
+                return ChangeResult::Conflict;
+            if (rangeMode()) {
+                overflow = !saveRange(newList);
+                return overflow ? ChangeResult::Refused : ChangeResult::Applied;
+            }
             RecordCollection c;
             for (const RecordPtr& r : newList)
                 c.add(r, r->SetDate);
-            return c;
-        }());
+            DataFile->SetData(BaseCode, c);
+            return ChangeResult::Applied;
+        };
+    };
+    SaveResult result = DataFile->Commit(edit(false));
+    if (result.status == SaveResult::Status::Conflict) {
+        const QString question = t.changedBefore + optionCaptions_[KindIndex] + t.changedAfter;
+        if (MsgBox(question, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes) {
+            unsaved::clear(kUnsavedEdit);
+            refreshDayRecords();
+            captions();
+            SelectKind(KindIndex);
+            return SaveOutcome::KeptTheirs;
+        }
+        result = DataFile->Commit(edit(true));
     }
-
-    const int row = SelIndex - 1;
-    // What is in memory now is what the user typed; should the file refuse
-    // the write, the editor keeps showing it and a later save tries again.
-    LoadDay(StartDay, EndDay, KindIndex, row, DataFile);
-    if (DataFile->SaveData() != 0)
+    if (overflow) {
+        MsgBox(t.dayOverflow, MsgButtons::Ok, MsgIcon::Critical);
+        return SaveOutcome::DayOverflow;
+    }
+    if (!result.ok()) {
+        // Memory is still what the file holds; the editor keeps the typed
+        // list so that a later save can try again.
+        if (!result.message.isEmpty())
+            MsgBox(result.message);
+        unsaved::set(kUnsavedEdit, t.unsavedEdit);
         return SaveOutcome::WriteFailed;
+    }
+    unsaved::clear(kUnsavedEdit);
+    LoadDay(StartDay, EndDay, KindIndex, SelIndex - 1, DataFile);
     return SaveOutcome::Saved;
+}
+
+void ScheduleEditor::abandonUnsaved() {
+    unsaved::clear(kUnsavedEdit);
 }
 
 } // namespace rupa

@@ -597,6 +597,7 @@ bool frmWriteNew::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmWriteNew::closeEvent(QCloseEvent* event) {
+    ed_.abandonUnsaved();
     SaveFormPosition(*this);
     saveDataSetting(QStringLiteral("frmWriteSyousai"), showDetail_ ? QStringLiteral("1") : QStringLiteral("0"));
     QWidget::closeEvent(event);

@@ -105,8 +105,10 @@ void loadDataSets(const QString& listFolder, RecordCollection& firstCol) {
     gSchedules.SETUP(schedules.symbolNames, schedules.fileNames, schedules.locates, kTypeSchedules);
     gSchedules.LoadData();
     if (!firstCol.isEmpty() && !gSchedules.colAllData.empty()) {
-        moveFirstColInto(firstCol, *gSchedules.colAllData.front());
-        gSchedules.SaveData();
+        gSchedules.colAllData.front()->CommitAndReport([&](DATACLASS& file) {
+            moveFirstColInto(firstCol, file);
+            return ChangeResult::Applied;
+        });
     }
     const FileList errands = ReadFileList(listFolder, kErrandListFile, defaultErrandList());
     gErrands.SETUP(errands.symbolNames, errands.fileNames, errands.locates, kTypeErrands);

@@ -3,6 +3,8 @@
 #include "app/globals.h"
 #include "app/program_end.h"
 #include "app/settings_store.h"
+#include "data/data_file_messages.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "support/test_env.h"
 
@@ -11,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -317,9 +322,12 @@ TEST_F(DataFileFixture, LockedOrProtectedFilesAreNotWritten) {
     EXPECT_EQ(bytes(), kHeader);
     EXPECT_EQ(gSaving, 0);
 
+    // A protected file is not somebody else's save: the message says what it is.
     QFile::setPermissions(env.programFolder() + rel(), QFileDevice::ReadOwner);
     EXPECT_EQ(file.SaveData(), 1);
-    EXPECT_TRUE(env.box().texts().last().contains(QStringLiteral("ただいま誰かが")));
+    EXPECT_EQ(env.box().texts().last(), QStringLiteral("エラー75\r\n") + platform::describeFileError(EACCES) +
+                                            QStringLiteral("\r\nSchedule.hisの書き込みができません。データファイルの場所"
+                                                           "を書き込み可能メディアに指定しているか確認してください。"));
     EXPECT_EQ(bytes(), kHeader);
 
     file.FileLocate = env.programFolder() + QStringLiteral("no/such/");
@@ -327,29 +335,94 @@ TEST_F(DataFileFixture, LockedOrProtectedFilesAreNotWritten) {
     EXPECT_TRUE(env.box().texts().last().startsWith(QStringLiteral("エラー76\r\nSchedule.hisへのパス")));
 }
 
-// A save started from the event loop while another is building its text
-// makes the first give way; the later one writes the complete file.
-TEST_F(DataFileFixture, LaterSaveTakesOver) {
-    for (int i = 0; i < 50; ++i)
-        add(QStringLiteral("Sch 1/ %1").arg(i + 1), QStringLiteral("first"));
-    int inner = -1;
-    QTimer::singleShot(0, [&] {
-        file.ColData.at(0)->Naiyou = QStringLiteral("second");
-        inner = file.SaveData();
-    });
-    EXPECT_EQ(file.SaveData(), 0);
-    EXPECT_EQ(inner, 0);
-    EXPECT_EQ(gSaving, 0);
-    EXPECT_TRUE(bytes().contains("second"));
-    EXPECT_EQ(bytes(), test::cp932(file.composeText().toUtf8().constData()));
+// What stands in the way of the lock is named: only a lock held by another
+// save says "someone is changing"; a refused folder or a read-only medium says so.
+TEST(DataFileLockCauses, EachCauseHasItsOwnWords) {
+    using R = platform::FileLock::Result;
+    const QString path = QStringLiteral("/share/Schedule.his");
+    struct Case {
+        R result;
+        int error;
+        const char* expected;
+    } cases[] = {
+        {R::Busy, EAGAIN, "ただいま誰かが"},
+        {R::AccessDenied, EACCES, "の書き込みができません"},
+        {R::ReadOnlyFileSystem, EROFS, "の書き込みができません"},
+        {R::PathNotFound, ENOENT, "がアクセスできません"},
+    };
+    for (const Case& c : cases) {
+        const QString text =
+            messages::lockFailure(c.result, path, QStringLiteral("Schedule.his"), platform::describeFileError(c.error));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.expected))) << text.toStdString();
+        if (c.result != R::Busy)
+            EXPECT_FALSE(text.contains(QStringLiteral("ただいま誰かが"))) << text.toStdString();
+        if (c.result == R::AccessDenied || c.result == R::ReadOnlyFileSystem)
+            EXPECT_TRUE(text.contains(platform::describeFileError(c.error))) << text.toStdString();
+    }
+}
 
-    // With SaveFlag the first save never yields and the queued one runs after it.
-    file.SaveFlag = true;
+// A save runs no window events while it builds and writes the file: nothing
+// can change the records half-way through a save.
+TEST_F(DataFileFixture, ASaveRunsNoEventsOfTheWindows) {
+    for (int i = 0; i < 500; ++i)
+        add(QStringLiteral("Sch 1/ %1").arg(i % 28 + 1), QStringLiteral("first"));
     bool ranInside = false;
-    QTimer::singleShot(0, [&] { ranInside = gSaving != 0; });
+    QTimer::singleShot(0, [&] { ranInside = true; });
     EXPECT_EQ(file.SaveData(), 0);
-    QCoreApplication::processEvents();
     EXPECT_FALSE(ranInside);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ranInside);
+    EXPECT_EQ(bytes(), file.composeBytes());
+}
+
+// A shared folder whose group may write the file: two people of that group
+// save in turn, the second through the lock file the first one created.
+TEST_F(DataFileFixture, TwoUsersOfTheFilesGroupSaveInTurn) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "acting as two system users needs root; not tried";
+    constexpr gid_t kGroup = 60500;
+    const QString folder = env.programFolder() + QStringLiteral("u");
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    ASSERT_EQ(::chmod(QFile::encodeName(env.programFolder()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(nativeFolder.constData(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(nativeFolder.constData(), 02775), 0);
+    write(kHeader);
+    const QByteArray nativeFile = QFile::encodeName(env.programFolder() + rel());
+    ASSERT_EQ(::chown(nativeFile.constData(), 60501, kGroup), 0);
+    ASSERT_EQ(::chmod(nativeFile.constData(), 0664), 0);
+    ASSERT_EQ(file.LoadData(), 0);
+    int turn = 0;
+    for (uid_t user : {uid_t(60501), uid_t(60502), uid_t(60501)}) {
+        SCOPED_TRACE(testing::Message() << "user " << user);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::umask(022);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kGroup) != 0 || ::setuid(user) != 0)
+                _exit(3);
+            gSaving = 0;
+            const int n = turn;
+            RecordPtr r = std::make_shared<OneData>();
+            r->SetDate = QStringLiteral("Sch 2/ %1").arg(n + 1);
+            r->Naiyou = QStringLiteral("turn%1").arg(n);
+            const SaveResult saved = file.Commit([&](DATACLASS& f) {
+                f.addLoadedRecord(r);
+                return ChangeResult::Applied;
+            });
+            _exit(saved.ok() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "could not save";
+        ++turn;
+    }
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(bytes().contains(QStringLiteral("turn%1").arg(n).toLatin1()));
+    struct stat lock {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder + QStringLiteral("/.Schedule.his.lock")).constData(), &lock), 0);
+    EXPECT_EQ(lock.st_mode & 0777, 0660u);
+    EXPECT_EQ(lock.st_gid, kGroup);
 }
 
 // Writers in two processes never interleave and a killed writer leaves the
@@ -366,7 +439,6 @@ TEST_F(DataFileFixture, ConcurrentWritersAndKillsLeaveWholeFiles) {
         if (pid == 0) {
             gSaving = 0;
             platform::setMessageBox(nullptr);
-            file.SaveFlag = true;
             for (;;)
                 file.SaveData();
         }
