@@ -159,12 +159,12 @@ TextReadResult readTextFile(const QString& path, qint64 maxBytes) {
     QByteArray bytes;
     const FileIoResult read = platform::readFileBytes(path, &bytes, maxBytes);
     if (!read.ok()) {
-        result.error = read.error == ENOENT                         ? FileError::NotFound
-                       : read.error == EISDIR                       ? FileError::IsDirectory
+        result.error = read.error == ENOENT                          ? FileError::NotFound
+                       : read.error == EISDIR                        ? FileError::IsDirectory
                        : read.error == EACCES || read.error == EPERM ? FileError::AccessDenied
                        : platform::isNotRegularFile(read.error)      ? FileError::NotRegular
-                       : read.error == EFBIG                        ? FileError::TooLarge
-                                                                    : FileError::ReadFailed;
+                       : read.error == EFBIG                         ? FileError::TooLarge
+                                                                     : FileError::ReadFailed;
         result.errorText = read.description;
         return result;
     }

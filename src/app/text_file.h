@@ -26,7 +26,16 @@ QByteArray joinLinesCrLf(const QStringList& lines);
 // elsewhere still read. A final line end does not make an extra empty line.
 QStringList splitLines(const QString& text);
 
-enum class FileError { None, NotFound, AccessDenied, IsDirectory, NotRegular, TooLarge, ReadFailed, WriteFailed };
+enum class FileError {
+    None,
+    NotFound,
+    AccessDenied,
+    IsDirectory,
+    NotRegular,
+    TooLarge,
+    ReadFailed,
+    WriteFailed
+};
 
 struct TextReadResult {
     FileError error = FileError::None;

@@ -222,8 +222,8 @@ FileList ReadFileList(const QString& listFolder, const QString& listFileName, co
     // this run.
     if (!read.ok()) {
         platform::MsgBox(QStringLiteral("データファイルの一覧 ") + path + QStringLiteral("\r\n") +
-                             QStringLiteral("が読み込めないため、標準の一覧を使います。") + QStringLiteral("\r\n") +
-                             read.errorText,
+                             QStringLiteral("が読み込めないため、標準の一覧を使います。") +
+                             QStringLiteral("\r\n") + read.errorText,
                          platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
         return defaults;
     }

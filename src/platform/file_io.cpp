@@ -178,7 +178,8 @@ FileReader::FileReader(const QString& path, qint64 maxBytes) {
         refused = notRegularError(st.st_mode);
     else if (maxBytes >= 0 && qint64(st.st_size) > maxBytes)
         refused = EFBIG;
-    else if (const int flags = ::fcntl(fd_, F_GETFL); flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    else if (const int flags = ::fcntl(fd_, F_GETFL);
+             flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
         refused = errno;
     if (refused != 0) {
         status_ = failure(FileOp::Read, refused);
@@ -347,12 +348,14 @@ bool isTemporaryNameFor(const QString& name, const QString& targetFileName) {
     // The exact shape temporaryNameFor gives: the random part is base 36.
     const QString prefix = QStringLiteral(".") + targetFileName + QStringLiteral(".");
     const QString suffix = QStringLiteral(".tmp");
-    if (targetFileName.isEmpty() || name.size() <= prefix.size() + suffix.size() || !name.startsWith(prefix) ||
-        !name.endsWith(suffix))
+    if (targetFileName.isEmpty() || name.size() <= prefix.size() + suffix.size() ||
+        !name.startsWith(prefix) || !name.endsWith(suffix))
         return false;
-    const QStringView random = QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const QStringView random =
+        QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - suffix.size());
     return random.size() <= 13 && std::all_of(random.begin(), random.end(), [](QChar c) {
-               return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+               return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                      (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
            });
 }
 
@@ -363,7 +366,8 @@ int removeStaleTemporaries(const QString& targetPath) {
     const std::time_t now = std::time(nullptr);
     int removed = 0;
     // No name filter: a file name may hold the filter's wildcard characters.
-    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& entry :
+         folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (!isTemporaryNameFor(entry, name))
             continue;
         const QByteArray native = nativePath(folder.absoluteFilePath(entry));

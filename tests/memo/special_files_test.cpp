@@ -37,8 +37,8 @@ struct Reading {
     DATACLASS dataFile;
     Reading() {
         env.useUser(QStringLiteral("u"));
-        dataFile.SETUP(QStringLiteral("個人"), QStringLiteral("Schedule.his"), env.programFolder() + QStringLiteral("u"),
-                       0, kTypeSchedules);
+        dataFile.SETUP(QStringLiteral("個人"), QStringLiteral("Schedule.his"),
+                       env.programFolder() + QStringLiteral("u"), 0, kTypeSchedules);
     }
 };
 
@@ -73,8 +73,10 @@ const Kind kKinds[] = {
      },
      QStringLiteral("用件の属性データが壊れています"), false},
     {"FortuneTable", [](Reading&) { return fortuneFilePath(1); }, platform::kFortuneTableMaxBytes,
-     [](Reading&) { return !LoadFortunes() && gFortunes.empty(); }, QStringLiteral("占いデータファイル"), false},
-    {"ListFile", [](Reading&) { return userFolder() + QStringLiteral("FLocate.dat"); }, platform::kListFileMaxBytes,
+     [](Reading&) { return !LoadFortunes() && gFortunes.empty(); }, QStringLiteral("占いデータファイル"),
+     false},
+    {"ListFile", [](Reading&) { return userFolder() + QStringLiteral("FLocate.dat"); },
+     platform::kListFileMaxBytes,
      [](Reading&) {
          return ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), defaultScheduleList()).fileNames ==
                 defaultScheduleList().fileNames;
@@ -90,9 +92,17 @@ struct Row {
     Special special;
 };
 
-std::string rowName(const testing::TestParamInfo<Row>& info) {
+std::string nameOf(const Row& row) {
     static const char* const specials[] = {"NamedPipe", "Device", "Oversized"};
-    return std::string(info.param.kind->name) + "_" + specials[int(info.param.special)];
+    return std::string(row.kind->name) + "_" + specials[int(row.special)];
+}
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << nameOf(row);
+}
+
+std::string rowName(const testing::TestParamInfo<Row>& info) {
+    return nameOf(info.param);
 }
 
 std::vector<Row> rows() {
@@ -115,7 +125,11 @@ QStringList snapshot(const QString& root) {
         const QString path = it.next();
         struct stat st {};
         ::lstat(QFile::encodeName(path).constData(), &st);
-        out << QStringLiteral("%1 %2 %3 %4").arg(path).arg(st.st_mode).arg(st.st_size).arg(st.st_mtim.tv_nsec + st.st_mtime * 1000000000LL);
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(path)
+                   .arg(st.st_mode)
+                   .arg(st.st_size)
+                   .arg(st.st_mtim.tv_nsec + st.st_mtime * 1000000000LL);
     }
     out.sort();
     return out;

@@ -91,8 +91,7 @@ TEST(FileRead, ReadsAFileWhole) {
 
 // Runs a read that must not block; a hang ends the test program (a named
 // pipe's open never returns by itself).
-template <typename Read>
-auto withinSeconds(const char* what, Read read) {
+template <typename Read> auto withinSeconds(const char* what, Read read) {
     auto done = std::async(std::launch::async, read);
     if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << what << ": the read hung";
@@ -116,7 +115,8 @@ TEST(FileRead, RefusesWhatIsNotARegularFile) {
     } cases[] = {{"named pipe", fifo, kErrorNamedPipe}, {"device", device, kErrorDevice}};
     for (const auto& c : cases) {
         QByteArray bytes("old");
-        EXPECT_EQ(withinSeconds(c.name, [&] { return readFileBytes(c.path, &bytes).error; }), c.error) << c.name;
+        EXPECT_EQ(withinSeconds(c.name, [&] { return readFileBytes(c.path, &bytes).error; }), c.error)
+            << c.name;
         EXPECT_TRUE(bytes.isEmpty()) << c.name;
         const int pieceError = withinSeconds(c.name, [&] {
             FileReader reader(c.path);
@@ -125,7 +125,8 @@ TEST(FileRead, RefusesWhatIsNotARegularFile) {
         });
         EXPECT_EQ(pieceError, c.error) << c.name;
         EXPECT_EQ(notRegularFileError(c.path), c.error) << c.name;
-        EXPECT_TRUE(describeFileError(c.error).startsWith(QStringLiteral("通常のファイルではありません"))) << c.name;
+        EXPECT_TRUE(describeFileError(c.error).startsWith(QStringLiteral("通常のファイルではありません")))
+            << c.name;
         EXPECT_EQ(replaceFileBytes(c.path, "new").error, c.error) << c.name;
     }
     EXPECT_EQ(notRegularFileError(fifo), kErrorNamedPipe) << "still the pipe";
@@ -180,7 +181,8 @@ TEST(FileReplace, TheTemporaryCopyIsNoMoreOpenThanItsTarget) {
         FileFaults::setHook([&](FileOp op) {
             if (op != FileOp::Write && op != FileOp::Rename)
                 return;
-            for (const QString& name : QDir(dir.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Hidden | QDir::Files))
+            for (const QString& name :
+                 QDir(dir.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Hidden | QDir::Files))
                 seen << modeOf(dir.filePath(name));
         });
         const FileIoResult r = replaceFileBytes(path, "new");
@@ -212,12 +214,12 @@ TEST(StaleTemporaries, RemovesOnlyOldOwnCopiesOfThatFile) {
         bool removed;
     } files[] = {
         {".Schedule.his.k2j9x.tmp", old, true},
-        {".Schedule.his.1zz.tmp", 30, false},          // a save in progress
-        {".Schedule.his.K2J9X.tmp", old, false},       // not a name this program makes
+        {".Schedule.his.1zz.tmp", 30, false},    // a save in progress
+        {".Schedule.his.K2J9X.tmp", old, false}, // not a name this program makes
         {".Schedule.his.k2j9x.tmp.keep", old, false},
         {".Schedule.his.tmp", old, false},
         {"Schedule.his.k2j9x.tmp", old, false},
-        {".Schedule.his2.k2j9x.tmp", old, false},      // another file's
+        {".Schedule.his2.k2j9x.tmp", old, false}, // another file's
         {".Personal.you.k2j9x.tmp", old, false},
     };
     for (const auto& f : files) {
