@@ -38,7 +38,7 @@ QSet<QString>& toldUnreadable() {
 IniText loadIni(const QString& path, bool report) {
     IniText ini;
     QByteArray bytes;
-    const platform::FileIoResult read = platform::readFileBytes(path, &bytes);
+    const platform::FileIoResult read = platform::readFileBytes(path, &bytes, platform::kIniFileMaxBytes);
     if (!read.ok()) {
         if (read.error == ENOENT)
             return ini;

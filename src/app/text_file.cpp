@@ -154,15 +154,17 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-TextReadResult readTextFile(const QString& path) {
+TextReadResult readTextFile(const QString& path, qint64 maxBytes) {
     TextReadResult result;
     QByteArray bytes;
-    const FileIoResult read = platform::readFileBytes(path, &bytes);
+    const FileIoResult read = platform::readFileBytes(path, &bytes, maxBytes);
     if (!read.ok()) {
-        result.error = read.error == ENOENT                         ? FileError::NotFound
-                       : read.error == EISDIR                       ? FileError::IsDirectory
+        result.error = read.error == ENOENT                          ? FileError::NotFound
+                       : read.error == EISDIR                        ? FileError::IsDirectory
                        : read.error == EACCES || read.error == EPERM ? FileError::AccessDenied
-                                                                    : FileError::ReadFailed;
+                       : platform::isNotRegularFile(read.error)      ? FileError::NotRegular
+                       : read.error == EFBIG                         ? FileError::TooLarge
+                                                                     : FileError::ReadFailed;
         result.errorText = read.description;
         return result;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The one reader/writer of the program's text files: CP932 ("windows-31j")
 // on disk, Unicode in memory, CR LF line ends, exact bytes both ways.
+#include "platform/file_io.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -24,7 +26,16 @@ QByteArray joinLinesCrLf(const QStringList& lines);
 // elsewhere still read. A final line end does not make an extra empty line.
 QStringList splitLines(const QString& text);
 
-enum class FileError { None, NotFound, AccessDenied, IsDirectory, ReadFailed, WriteFailed };
+enum class FileError {
+    None,
+    NotFound,
+    AccessDenied,
+    IsDirectory,
+    NotRegular,
+    TooLarge,
+    ReadFailed,
+    WriteFailed
+};
 
 struct TextReadResult {
     FileError error = FileError::None;
@@ -35,7 +46,9 @@ struct TextReadResult {
     bool ok() const { return error == FileError::None; }
 };
 
-TextReadResult readTextFile(const QString& path);
+// Reads a regular file of at most maxBytes bytes (a named pipe, a device or a
+// larger file is refused before it is read).
+TextReadResult readTextFile(const QString& path, qint64 maxBytes = platform::kNoSizeLimit);
 // Lines of a text file; empty when it cannot be read.
 QStringList readTextLines(const QString& path, FileError* error = nullptr);
 

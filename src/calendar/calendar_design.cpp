@@ -4,9 +4,9 @@
 #include "app/ini_file.h"
 #include "app/paths.h"
 #include "app/vb.h"
+#include "platform/file_io.h"
 #include "platform/video.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace rupa {
@@ -161,31 +161,44 @@ int TimeOverDefaultCalLocate() {
     return 3; // the shipped picture's panel: top left, credit bottom right
 }
 
+namespace {
+
+// A file's first n bytes (fewer when it is shorter), through the file layer:
+// a picture's name may stand for a named pipe or a device, which is not read.
+QByteArray headerOf(const QString& path, qsizetype n, qint64* size = nullptr) {
+    platform::FileReader reader(path);
+    QByteArray bytes;
+    while (bytes.size() < n && reader.readInto(bytes, n - bytes.size()) > 0) {
+    }
+    if (size)
+        *size = reader.status().ok() ? reader.size() : -1;
+    return bytes;
+}
+
+qint32 int32At(const QByteArray& b, qsizetype offset) {
+    if (offset < 0 || b.size() < offset + 4)
+        return 0;
+    return static_cast<qint32>(quint32(quint8(b[offset])) | quint32(quint8(b[offset + 1])) << 8 |
+                               quint32(quint8(b[offset + 2])) << 16 | quint32(quint8(b[offset + 3])) << 24);
+}
+
+} // namespace
+
 qint32 ReadHeaderInt32(const QString& path, qint64 offset) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
-        return 0;
-    const QByteArray b = f.read(4);
-    if (b.size() != 4)
-        return 0;
-    return static_cast<qint32>(quint32(quint8(b[0])) | quint32(quint8(b[1])) << 8 |
-                               quint32(quint8(b[2])) << 16 | quint32(quint8(b[3])) << 24);
+    return int32At(headerOf(path, qsizetype(offset) + 4), qsizetype(offset));
 }
 
 int BitmapWidth(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.read(2) != "BM")
-        return 0;
-    f.close();
-    return ReadHeaderInt32(path, 18);
+    const QByteArray header = headerOf(path, 22);
+    return header.startsWith("BM") ? int32At(header, 18) : 0;
 }
 
 QSize VideoFrameSize(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 72)
+    qint64 size = 0;
+    const QByteArray header = headerOf(path, 72, &size);
+    if (size < 72)
         return QSize();
-    f.close();
-    return QSize(ReadHeaderInt32(path, 64), ReadHeaderInt32(path, 68));
+    return QSize(int32At(header, 64), int32At(header, 68));
 }
 
 std::array<FramePiece, 8> FramePieces(QSize window) {

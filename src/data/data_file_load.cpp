@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <cerrno>
 
 namespace rupa {
@@ -74,6 +75,16 @@ FileError fileErrorOf(int error) {
     }
 }
 
+// Removes what saves killed half-way left beside a data file, once a run for
+// each file: a later load finds nothing new there from this program.
+void sweepStaleTemporaries(const QString& path) {
+    static QSet<QString> swept;
+    if (gReadOnlyFiles || swept.contains(path))
+        return;
+    swept.insert(path);
+    platform::removeStaleTemporaries(path);
+}
+
 // Why a file cannot be replaced where it lies; empty when it can.
 QString replaceCause(const QString& path) {
     if (gReadOnlyFiles)
@@ -101,6 +112,8 @@ int DATACLASS::LoadData() {
 std::optional<int> DATACLASS::loadRound() {
     const bool backupLoad = NowMode == QLatin1String("BackUpLoad");
     const QString path = resolvePath(backupLoad ? backupPath(0) : filePath());
+    if (!backupLoad)
+        sweepStaleTemporaries(path);
     if (!QFileInfo(path).isFile())
         return handleMissingFile(backupLoad);
 
@@ -296,8 +309,13 @@ std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
     const QString path = resolvePath(filePath());
     FileError failure = FileError::NotFound;
     QString errorText = QStringLiteral("ファイルが見つかりません。");
-    // Read-only, a missing file stays missing (and is reported as such).
-    if (!backupLoad && !gReadOnlyFiles) {
+    // A named pipe or a device where the file should be is not missing: it is
+    // reported as what it is and left where it lies.
+    if (const int special = platform::notRegularFileError(path)) {
+        failure = FileError::NotRegular;
+        errorText = platform::describeFileError(special);
+    } else if (!backupLoad && !gReadOnlyFiles) {
+        // Read-only, a missing file stays missing (and is reported as such).
         // The new file is written whole with its header: a failure half-way
         // never leaves an empty file that a later load would take for damage.
         const platform::FileIoResult created = platform::replaceFileBytes(path, kHeaderBytes);

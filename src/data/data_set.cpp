@@ -214,11 +214,22 @@ void reportRefusedEntries(const QString& listPath, const QStringList& refused) {
 
 FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults) {
     const QString path = resolvePath(withTrailingSlash(listFolder) + listFileName);
-    if (!QFileInfo(path).isFile())
+    const TextReadResult read = readTextFile(path, platform::kListFileMaxBytes);
+    if (read.error == FileError::NotFound)
         return defaults;
+    // A list that cannot be read (a named pipe, a device, a file far too large
+    // for a list, no permission) is told and left as it is; the defaults serve
+    // this run.
+    if (!read.ok()) {
+        platform::MsgBox(QStringLiteral("データファイルの一覧 ") + path + QStringLiteral("\r\n") +
+                             QStringLiteral("が読み込めないため、標準の一覧を使います。") +
+                             QStringLiteral("\r\n") + read.errorText,
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        return defaults;
+    }
     FileList list;
     QStringList refused;
-    const QStringList lines = readTextLines(path);
+    const QStringList lines = splitLines(read.text);
     qsizetype i = 0;
     for (; i + 2 < lines.size(); i += 3) {
         const QString& fileName = lines[i];

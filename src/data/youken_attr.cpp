@@ -158,7 +158,7 @@ void ReadYoukenAttr(const QString& errandFileName, const RecordCollection& recor
     const QString path = resolvePath(youkenAttrPath(errandFileName));
     if (!QFileInfo::exists(path))
         return;
-    const TextReadResult read = readTextFile(path);
+    const TextReadResult read = readTextFile(path, platform::kAttributeFileMaxBytes);
     if (!read.ok() || read.invalidBytes)
         platform::MsgBox(QStringLiteral("用件の属性データが壊れています。"));
     // A hash's last line wins, as a newer line written after an older one

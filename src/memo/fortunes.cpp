@@ -119,7 +119,7 @@ std::vector<FortuneRow> parseFortunes(const QString& text, const FortunePictures
 bool LoadFortunes() {
     const QString path = fortuneFilePath(fortuneNumber());
     const FortunePictures pictures = readFortunePictures();
-    const TextReadResult file = readTextFile(resolvePath(path));
+    const TextReadResult file = readTextFile(resolvePath(path), platform::kFortuneTableMaxBytes);
     if (!file.ok()) {
         platform::MsgBox(QStringLiteral("エラー") + kCrLf + QStringLiteral("占いデータファイル") + kCrLf +
                          path + kCrLf + QStringLiteral("が開けません"));

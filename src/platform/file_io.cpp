@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@ struct PlannedFault {
 struct FaultState {
     std::array<int, kOps> calls{};
     std::array<PlannedFault, kOps> planned{};
+    std::function<void(FileOp)> hook;
 };
 
 bool gSyncToDisk = true;
@@ -97,7 +100,33 @@ QString temporaryNameFor(const QString& path) {
            QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
 }
 
+// The file a replace of path writes: a link's target (so the link stays a link).
+QString replaceTargetOf(const QString& path) {
+    const QFileInfo target(path);
+    const QString canonical = target.isSymLink() ? target.canonicalFilePath() : QString();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+int notRegularError(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return kErrorNamedPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return kErrorDevice;
+    return kErrorSpecialFile;
+}
+
 } // namespace
+
+bool isNotRegularFile(int error) {
+    return error == kErrorNamedPipe || error == kErrorDevice || error == kErrorSpecialFile;
+}
+
+int notRegularFileError(const QString& path) {
+    struct stat st {};
+    if (::stat(nativePath(path).constData(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return 0;
+    return notRegularError(st.st_mode);
+}
 
 QString describeFileError(int error) {
     switch (error) {
@@ -118,20 +147,42 @@ QString describeFileError(int error) {
         return QStringLiteral("ファイルが空です");
     case EIO:
         return QStringLiteral("入出力エラーが起きました");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます");
+    case kErrorNamedPipe:
+        return QStringLiteral("通常のファイルではありません（名前付きパイプ）");
+    case kErrorDevice:
+        return QStringLiteral("通常のファイルではありません（デバイス）");
+    case kErrorSpecialFile:
+        return QStringLiteral("通常のファイルではありません");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
-FileReader::FileReader(const QString& path) {
-    fd_ = openRetrying(nativePath(path), O_RDONLY);
+FileReader::FileReader(const QString& path, qint64 maxBytes) {
+    // Non-blocking, so that a named pipe with no writer cannot hold the open;
+    // what was opened is looked at before a byte is read.
+    fd_ = openRetrying(nativePath(path), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
         status_ = failure(FileOp::Open, errno);
         return;
     }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-        status_ = failure(FileOp::Read, S_ISDIR(st.st_mode) ? EISDIR : errno);
+    int refused = 0;
+    if (::fstat(fd_, &st) != 0)
+        refused = errno;
+    else if (S_ISDIR(st.st_mode))
+        refused = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        refused = notRegularError(st.st_mode);
+    else if (maxBytes >= 0 && qint64(st.st_size) > maxBytes)
+        refused = EFBIG;
+    else if (const int flags = ::fcntl(fd_, F_GETFL);
+             flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        refused = errno;
+    if (refused != 0) {
+        status_ = failure(FileOp::Read, refused);
         ::close(fd_);
         fd_ = -1;
         return;
@@ -164,9 +215,9 @@ qsizetype FileReader::readInto(QByteArray& into, qsizetype max) {
     return n;
 }
 
-FileIoResult readFileBytes(const QString& path, QByteArray* bytes) {
+FileIoResult readFileBytes(const QString& path, QByteArray* bytes, qint64 maxBytes) {
     bytes->clear();
-    FileReader reader(path);
+    FileReader reader(path, maxBytes);
     if (!reader.status().ok())
         return reader.status();
     QByteArray data;
@@ -188,6 +239,9 @@ FileIoResult readFileBytes(const QString& path, QByteArray* bytes) {
             return reader.status();
         if (n == 0)
             break;
+        // A file that grows while it is read is held to the same cap.
+        if (maxBytes >= 0 && data.size() > maxBytes)
+            return failure(FileOp::Read, EFBIG);
     }
     *bytes = std::move(data);
     return {};
@@ -199,16 +253,28 @@ namespace {
 // new file's descriptor and returns how many bytes it wrote, or a failure.
 template <typename Write>
 FileIoResult replaceFileWith(const QString& path, Write write) {
-    // A name that is a folder, or a link we would replace by a plain file, is not ours to replace.
+    // A name that is a folder, or a link we would replace by a plain file, is
+    // not ours to replace; nor is a named pipe or a device (a link to one).
     const QFileInfo target(path);
     if (target.isDir())
         return failure(FileOp::Open, EISDIR);
-    const QString finalPath = target.isSymLink() ? target.canonicalFilePath() : path;
-    const QString temporary = temporaryNameFor(finalPath.isEmpty() ? path : finalPath);
+    const QString finalPath = replaceTargetOf(path);
+    const QByteArray nativeFinal = nativePath(finalPath);
+    struct stat old {};
+    const bool existed = ::stat(nativeFinal.constData(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode))
+        return failure(FileOp::Open, S_ISDIR(old.st_mode) ? EISDIR : notRegularError(old.st_mode));
+    const QString temporary = temporaryNameFor(finalPath);
     const QByteArray nativeTemp = nativePath(temporary);
-    const int fd = openRetrying(nativeTemp, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    // The old file's permission bits from the first byte on (a shared file
+    // stays shared, a private one is never readable by others while it is
+    // written); the umask may only take bits away, so they are set again.
+    const mode_t mode = existed ? (old.st_mode & 07777) : 0666;
+    const int fd = openRetrying(nativeTemp, O_WRONLY | O_CREAT | O_EXCL, mode);
     if (fd < 0)
         return failure(FileOp::Open, errno);
+    if (existed)
+        ::fchmod(fd, mode); // best effort: a file system without modes keeps the umask's
     const auto abandon = [&](FileIoResult why) {
         ::unlink(nativeTemp.constData());
         return why;
@@ -230,15 +296,10 @@ FileIoResult replaceFileWith(const QString& path, Write write) {
         return abandon(failure(FileOp::Close, errno));
     if (!sized)
         return abandon(failure(FileOp::Write, ENOSPC));
-    // Keep the old file's permission bits (a shared file stays shared).
-    struct stat old {};
-    if (::stat(nativePath(finalPath.isEmpty() ? path : finalPath).constData(), &old) == 0)
-        ::chmod(nativeTemp.constData(), old.st_mode & 07777);
-    const QByteArray nativeFinal = nativePath(finalPath.isEmpty() ? path : finalPath);
     if (guarded(FileOp::Rename, [&] { return ::rename(nativeTemp.constData(), nativeFinal.constData()); }) != 0)
         return abandon(failure(FileOp::Rename, errno));
     if (gSyncToDisk)
-        syncFolderOf(finalPath.isEmpty() ? path : finalPath);
+        syncFolderOf(finalPath);
     return {};
 }
 
@@ -283,6 +344,44 @@ FileIoResult renameFile(const QString& from, const QString& to) {
     return {};
 }
 
+bool isTemporaryNameFor(const QString& name, const QString& targetFileName) {
+    // The exact shape temporaryNameFor gives: the random part is base 36.
+    const QString prefix = QStringLiteral(".") + targetFileName + QStringLiteral(".");
+    const QString suffix = QStringLiteral(".tmp");
+    if (targetFileName.isEmpty() || name.size() <= prefix.size() + suffix.size() ||
+        !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    const QStringView random =
+        QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return random.size() <= 13 && std::all_of(random.begin(), random.end(), [](QChar c) {
+               return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                      (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+           });
+}
+
+int removeStaleTemporaries(const QString& targetPath) {
+    const QFileInfo target(replaceTargetOf(targetPath));
+    const QString name = target.fileName();
+    const QDir folder = target.absoluteDir();
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    // No name filter: a file name may hold the filter's wildcard characters.
+    for (const QString& entry :
+         folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!isTemporaryNameFor(entry, name))
+            continue;
+        const QByteArray native = nativePath(folder.absoluteFilePath(entry));
+        struct stat st {};
+        // Not following links: a link of that name is not a file this program made.
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            now - st.st_mtime < kStaleTemporaryAge)
+            continue;
+        if (::unlink(native.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 int replaceBlockedBy(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())
@@ -310,8 +409,14 @@ int FileFaults::calls(FileOp op) {
     return faults().calls[size_t(op)];
 }
 
+void FileFaults::setHook(std::function<void(FileOp)> hook) {
+    faults().hook = std::move(hook);
+}
+
 int FileFaults::check(FileOp op) {
     FaultState& s = faults();
+    if (s.hook)
+        s.hook(op);
     const int call = ++s.calls[size_t(op)];
     const PlannedFault& plan = s.planned[size_t(op)];
     return plan.nth != 0 && plan.nth == call ? plan.error : 0;

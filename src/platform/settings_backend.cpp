@@ -179,8 +179,11 @@ void SettingsBackend::ensureLoaded() const {
 }
 
 void SettingsBackend::load() {
+    // A save that was killed half-way leaves its temporary copy beside the store.
+    if (!readOnly_)
+        removeStaleTemporaries(path_);
     QByteArray bytes;
-    const FileIoResult read = readFileBytes(path_, &bytes);
+    const FileIoResult read = readFileBytes(path_, &bytes, kSettingsStoreMaxBytes);
     if (!read.ok()) {
         if (read.error == ENOENT)
             return; // the first start: nothing stored yet

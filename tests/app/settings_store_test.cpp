@@ -6,7 +6,9 @@
 #include "platform/settings_backend.h"
 #include "support/test_env.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -126,6 +128,32 @@ TEST(SettingsStore, SurvivesAKillDuringAWrite) {
         for (const auto& v : values)
             EXPECT_EQ(v.second, values.first().second) << "a torn write";
     }
+}
+
+// What a killed save left beside the store goes when the store is read; a
+// copy that may still be written (another session's save) stays.
+TEST(SettingsStore, AKilledSavesCopyIsRemovedWhenTheStoreIsRead) {
+    test::TestEnv env;
+    env.settings().setValue(platform::kCurrentUserRoot, QStringLiteral("Software\\K\\S"), QStringLiteral("k"),
+                            QStringLiteral("1"));
+    const QString folder = QFileInfo(env.settingsFile()).absolutePath() + QStringLiteral("/");
+    const QString stale = folder + QStringLiteral(".settings.reg.9q2k1.tmp");
+    const QString fresh = folder + QStringLiteral(".settings.reg.7bx0.tmp");
+    for (const QString& path : {stale, fresh}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("part");
+        f.flush();
+        if (path == stale)
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    env.settings().reload();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_EQ(env.settings()
+                  .value(platform::kCurrentUserRoot, QStringLiteral("Software\\K\\S"), QStringLiteral("k"))
+                  .value_or(QString()),
+              QStringLiteral("1"));
 }
 
 } // namespace

@@ -6,6 +6,11 @@
 
 #include <QFile>
 #include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <sys/stat.h>
 
 namespace rupa {
 namespace {
@@ -103,6 +108,18 @@ TEST_F(DesignTest, HeadersGiveWidthsAndFrameSizes) {
     env.writeFile(QStringLiteral("v.avi"), avi);
     EXPECT_EQ(VideoFrameSize(env.programFolder() + QStringLiteral("v.avi")), QSize(320, 240));
     EXPECT_FALSE(VideoFrameSize(env.programFolder() + QStringLiteral("none.avi")).isValid());
+    // A named pipe in a picture's place would block the read for ever.
+    const QString pipe = env.programFolder() + QStringLiteral("pipe.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto done = std::async(std::launch::async, [&] {
+        return BitmapWidth(pipe) == 0 && !VideoFrameSize(pipe).isValid() && ReadHeaderInt32(pipe, 18) == 0;
+    });
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read hung";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(done.get());
 }
 
 TEST(FramePiecesTable, CornersAndEdgesAroundTheWindow) {

@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "support/test_env.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,25 @@ TEST(DataFileReading, OtherLineEndsMarksAndTails) {
             EXPECT_EQ(e.kept(), c.bytes) << c.name;
         EXPECT_EQ(e.file.loadedCleanly(), !c.keepsCopy) << c.name;
     }
+}
+
+// What a save killed half-way left beside a data file goes at the first load;
+// a copy that may still be written (another computer's save) stays.
+TEST(DataFileReading, AKilledSavesCopyIsRemovedAtTheFirstLoad) {
+    Env e;
+    e.write(kHeader + record("Sch 1/ 1", "a"));
+    const QString stale = QStringLiteral("u/.Schedule.his.5ka0.tmp"),
+                  fresh = QStringLiteral("u/.Schedule.his.x1.tmp");
+    for (const QString& name : {stale, fresh}) {
+        e.env.writeFile(name, "part");
+        QFile f(e.env.programFolder() + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (name == stale)
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    EXPECT_EQ(e.file.LoadData(), 0);
+    EXPECT_EQ(e.naiyou(), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(e.leftovers(), QStringList{QStringLiteral(".Schedule.his.x1.tmp")});
 }
 
 // Whatever a text holds, what is saved reads back as what a second save
