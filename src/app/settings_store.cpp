@@ -1,5 +1,6 @@
 #include "app/settings_store.h"
 
+#include "app/unsaved_changes.h"
 #include "app/vb.h"
 #include "platform/settings_backend.h"
 
@@ -11,7 +12,22 @@ QString keyPathOf(const QString& appKey, const QString& section) {
     return QStringLiteral("Software\\") + appKey + QLatin1Char('\\') + section;
 }
 
+// The entry of the unsaved-changes list that follows the store's state.
+void followPendingWrites(bool pending) {
+    if (pending)
+        unsaved::set(QStringLiteral("settings"), QStringLiteral("設定の変更"));
+    else
+        unsaved::clear(QStringLiteral("settings"));
+}
+
 platform::SettingsBackend& backend() {
+    // Every way to a value passes here, so the list follows the store from
+    // the first read on, whichever store is installed.
+    static const bool following = [] {
+        platform::setSettingsPendingObserver(&followPendingWrites);
+        return true;
+    }();
+    (void)following;
     return platform::settingsBackend();
 }
 const QString& root() {
@@ -39,6 +55,17 @@ bool DeleteSection(const QString& appKey, const QString& section) {
 
 SettingPairs GetAllSettings(const QString& appKey, const QString& section) {
     return backend().values(root(), keyPathOf(appKey, section));
+}
+
+UserSettingsSave::UserSettingsSave() {
+    batch_.emplace(backend(), platform::SettingsBackend::Batch::Report::ByCaller);
+}
+
+UserSettingsSave::~UserSettingsSave() = default;
+
+QString UserSettingsSave::finish() {
+    batch_.reset(); // writes
+    return backend().writeFailure();
 }
 
 QString dataSetting(const QString& key, const QString& defaultValue) {

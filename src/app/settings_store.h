@@ -1,9 +1,12 @@
 #pragma once
 // The settings store: text values addressed by application key, section and
 // key. Most options live under application key "Kelpo\Rupa", section "Data".
+#include "platform/settings_backend.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 namespace rupa {
 
@@ -21,6 +24,24 @@ bool SaveSetting(const QString& appKey, const QString& section, const QString& k
 bool DeleteSetting(const QString& appKey, const QString& section, const QString& key);
 bool DeleteSection(const QString& appKey, const QString& section);
 SettingPairs GetAllSettings(const QString& appKey, const QString& section);
+
+// A save the user asked for (the settings window's これでよし and 適用): the
+// values set while it is open go to the disk together when it finishes, with
+// any change an earlier failed write left in memory. finish() returns empty
+// when they reached the disk, else the message saying why not, which the
+// caller shows, every time. While a change waits in memory the list of unsaved
+// changes holds "settings", so quitting asks first.
+class UserSettingsSave {
+public:
+    UserSettingsSave();
+    ~UserSettingsSave();
+    UserSettingsSave(const UserSettingsSave&) = delete;
+    UserSettingsSave& operator=(const UserSettingsSave&) = delete;
+    QString finish();
+
+private:
+    std::optional<platform::SettingsBackend::Batch> batch_;
+};
 
 // Shorthands for "Kelpo\Rupa" / "Data".
 QString dataSetting(const QString& key, const QString& defaultValue = QString());

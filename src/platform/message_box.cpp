@@ -41,7 +41,9 @@ public:
 
 using MessageBoxSlot = ServiceSlot<MessageBoxService, DefaultAnswerBox>;
 
-MessageBoxService& messageBox() { return MessageBoxSlot::get(); }
+MessageBoxService& messageBox() {
+    return MessageBoxSlot::get();
+}
 
 std::shared_ptr<MessageBoxService> setMessageBox(std::shared_ptr<MessageBoxService> service) {
     return MessageBoxSlot::set(std::move(service));
@@ -49,7 +51,13 @@ std::shared_ptr<MessageBoxService> setMessageBox(std::shared_ptr<MessageBoxServi
 
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                  int defaultButton) {
-    return messageBox().show(MessageRequest{text, title, buttons, icon, defaultButton});
+    MessageRequest request;
+    request.text = text;
+    request.title = title;
+    request.buttons = buttons;
+    request.icon = icon;
+    request.defaultButton = defaultButton;
+    return messageBox().show(request);
 }
 
 std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

@@ -19,6 +19,13 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     // 0 = first button is the default, 1 = second, 2 = third.
     int defaultButton = 0;
+    // A part that may be any length (a command line from a file): shown in a
+    // scrolling, selectable box of bounded height between text and
+    // afterDetail, so that it can never push the rest of the box or its
+    // buttons off the screen. detailName names that box for screen readers.
+    QString detail;
+    QString detailName;
+    QString afterDetail;
 };
 
 struct InputRequest {

@@ -22,7 +22,7 @@ struct SettingsBackend::Entry {
 };
 
 struct SettingsBackend::Key {
-    QString path; // root + "\" + key path, as first written
+    QString path;         // root + "\" + key path, as first written
     QByteArray rawHeader; // the "[...]" line as read, when it was not valid UTF-8
     QList<Entry> entries;
 };
@@ -318,7 +318,7 @@ bool SettingsBackend::setValue(const QString& root, const QString& keyPath, cons
     for (Entry& entry : key.entries) {
         if (samePath(entry.name, name)) {
             if (entry.value == value && entry.raw.isEmpty())
-                return true;
+                return writePending_ ? persist() : true; // still a chance to write what waits
             entry.value = value;
             entry.raw.clear();
             return persist();
@@ -384,32 +384,67 @@ bool SettingsBackend::persist() {
     const FileIoResult written = replaceFileBytes(path_, text);
     if (!written.ok()) {
         // The old file stays; the change lives on in memory and goes out with the next write.
-        if (!toldWriteFailure_) {
-            toldWriteFailure_ = true;
-            MsgBox(QStringLiteral("設定を保存できませんでした。") + withCause(path_, written.description),
-                   MsgButtons::Ok, MsgIcon::Exclamation);
-        }
+        writeFailure_ =
+            QStringLiteral("設定を保存できませんでした。") + withCause(path_, written.description);
+        setWritePending(true);
+        // A write the user asked for is told by its caller, each time; one
+        // nobody asked for is told once until a write succeeds again.
+        if (!toldWriteFailure_ && callerReports_ == 0)
+            MsgBox(writeFailure_, MsgButtons::Ok, MsgIcon::Exclamation);
+        toldWriteFailure_ = true;
         return false;
     }
     toldWriteFailure_ = false;
+    writeFailure_.clear();
+    setWritePending(false);
     return true;
 }
 
-SettingsBackend::Batch::Batch(SettingsBackend& backend) : backend_(backend) {
+namespace {
+std::function<void(bool)>& pendingObserver() {
+    static std::function<void(bool)> observer;
+    return observer;
+}
+} // namespace
+
+void SettingsBackend::setWritePending(bool pending) {
+    if (writePending_ == pending)
+        return;
+    writePending_ = pending;
+    if (pendingObserver() && &settingsBackend() == this)
+        pendingObserver()(pending);
+}
+
+SettingsBackend::Batch::Batch(SettingsBackend& backend, Report report) : backend_(backend), report_(report) {
     ++backend_.batchDepth_;
+    if (report_ == Report::ByCaller)
+        ++backend_.callerReports_;
 }
 
 SettingsBackend::Batch::~Batch() {
-    if (--backend_.batchDepth_ == 0 && backend_.dirty_)
+    if (--backend_.batchDepth_ == 0 && (backend_.dirty_ || backend_.writePending_))
         backend_.persist();
+    if (report_ == Report::ByCaller)
+        --backend_.callerReports_;
 }
 
 using SettingsSlot = ServiceSlot<SettingsBackend, SettingsBackend>;
 
-SettingsBackend& settingsBackend() { return SettingsSlot::get(); }
+SettingsBackend& settingsBackend() {
+    return SettingsSlot::get();
+}
 
 std::shared_ptr<SettingsBackend> setSettingsBackend(std::shared_ptr<SettingsBackend> backend) {
-    return SettingsSlot::set(std::move(backend));
+    auto previous = SettingsSlot::set(std::move(backend));
+    if (pendingObserver())
+        pendingObserver()(settingsBackend().writePending());
+    return previous;
+}
+
+void setSettingsPendingObserver(std::function<void(bool pending)> observer) {
+    pendingObserver() = std::move(observer);
+    if (pendingObserver())
+        pendingObserver()(settingsBackend().writePending());
 }
 
 } // namespace rupa::platform

@@ -5,7 +5,11 @@
 #include "data/data_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rupa {
 
@@ -17,6 +21,10 @@ QString realPath(const QString& path) {
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
+bool isInside(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
 } // namespace
 
 QString alarmSoundPath(const QString& programFolder, const QString& name) {
@@ -25,7 +33,8 @@ QString alarmSoundPath(const QString& programFolder, const QString& name) {
     return resolvePath(programFolder + name);
 }
 
-AlarmPlan planAlarm(const OneData& record, const QString& entry, int minuteNow, const QString& programFolder) {
+AlarmPlan planAlarm(const OneData& record, const QString& entry, int minuteNow,
+                    const QString& programFolder) {
     AlarmPlan plan;
     plan.dateText = TimeOfDayText(minuteNow);
     plan.expText = QString::fromUtf16(kAlarmHeadline) + QStringLiteral("\r\n") + record.Naiyou;
@@ -58,17 +67,41 @@ AlarmPlan planAlarm(const OneData& record, const QString& entry, int minuteNow, 
 bool commandNeedsConsent(const OneData& record, const QString& userFolder) {
     if (!record.Container)
         return false;
-    const QString folder = realPath(record.Container->FileLocate);
+    // The file itself decides, not the folder the data-file list names: a
+    // link in the user's folder may lead to a file anyone can write.
+    const QString file = resolvePath(record.Container->filePath());
     const QString own = realPath(userFolder);
-    return !(folder == own || folder.startsWith(own + QLatin1Char('/')));
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) == 0) {
+        if (info.st_uid != ::geteuid())
+            return true;
+        return !isInside(QFileInfo(file).canonicalFilePath(), own);
+    }
+    // A link that leads nowhere could be pointed anywhere before the next read.
+    if (QFileInfo(file).isSymLink())
+        return true;
+    // A file not written yet holds only what this program put there; it
+    // will be written where its folder really is.
+    const QFileInfo unwritten(file);
+    return !isInside(realPath(unwritten.absolutePath()) + QLatin1Char('/') + unwritten.fileName(), own);
 }
 
-QString commandConsentText(const OneData& record, const QString& command) {
+platform::MessageRequest commandConsentRequest(const OneData& record, const QString& command,
+                                               const QString& title) {
     const QString file = record.Container ? record.Container->filePath() : QString();
-    return QStringLiteral("共有フォルダのデータファイルにある予定「") + record.Naiyou.section(QLatin1Char('\r'), 0, 0) +
-           QStringLiteral("」が、時間になったので次のコマンドを実行しようとしています。") + QStringLiteral("\r\n\r\n") +
-           command + QStringLiteral("\r\n\r\n") + QStringLiteral("データファイル: ") + file + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("このコマンドを実行しますか？");
+    platform::MessageRequest request;
+    request.text = QStringLiteral("共有フォルダのデータファイルにある予定「") +
+                   record.Naiyou.section(QLatin1Char('\r'), 0, 0) +
+                   QStringLiteral("」が、時間になったので次のコマンドを実行しようとしています。");
+    request.detail = command;
+    request.detailName = QStringLiteral("実行するコマンド");
+    request.afterDetail = QStringLiteral("データファイル: ") + file + QStringLiteral("\r\n\r\n") +
+                          QStringLiteral("このコマンドを実行しますか？");
+    request.title = title;
+    request.buttons = platform::MsgButtons::YesNo;
+    request.icon = platform::MsgIcon::Question;
+    request.defaultButton = 1;
+    return request;
 }
 
 } // namespace rupa

@@ -5,6 +5,7 @@
 // user's consent first.
 #include "data/one_data.h"
 #include "data/record_times.h"
+#include "platform/message_box.h"
 
 #include <QString>
 
@@ -33,12 +34,15 @@ AlarmPlan planAlarm(const OneData& record, const QString& entry, int minuteNow, 
 QString alarmSoundPath(const QString& programFolder, const QString& name);
 
 // Whether a command of this record must be confirmed before it runs: its
-// data file lies outside the user's own folder (a shared folder others may
-// write). A record without a data file (the action dialog's test) is the
-// user's own choice.
+// data file, with every link resolved, lies outside the user's own folder (a
+// shared folder others may write), or another user owns it. A record without
+// a data file (the action dialog's test) is the user's own choice.
 bool commandNeedsConsent(const OneData& record, const QString& userFolder);
 
-// The question shown before such a command runs.
-QString commandConsentText(const OneData& record, const QString& command);
+// The question shown before such a command runs: Yes / No, No the default.
+// The command goes in the box's scrolling detail, so that a long one never
+// hides the data file, the question or the buttons.
+platform::MessageRequest commandConsentRequest(const OneData& record, const QString& command,
+                                               const QString& title);
 
 } // namespace rupa

@@ -9,8 +9,8 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -34,9 +34,8 @@ constexpr int px(int twips) {
 
 bool runWithConsent(const OneData& record, const QString& command) {
     if (commandNeedsConsent(record, userFolder())) {
-        const platform::MsgResult answer = platform::MsgBox(
-            commandConsentText(record, command), platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-            dataSetting(QStringLiteral("Name"), QStringLiteral("ピコラミナ")), 1);
+        const platform::MsgResult answer = platform::messageBox().show(commandConsentRequest(
+            record, command, dataSetting(QStringLiteral("Name"), QStringLiteral("ピコラミナ"))));
         if (answer != platform::MsgResult::Yes)
             return false;
     }
@@ -63,8 +62,10 @@ void frmAlarm::SETUP(const OneData& record, const QString& entry) {
     if (!gAlarm)
         gAlarm = new frmAlarm;
     if (!gAlarm->setup(record, entry)) {
-        // A command ran (or was refused): the window is never shown.
-        if (!gAlarm->isVisible())
+        // A command ran (or was refused): the window is never shown. The
+        // consent question's event loop may have deleted a window that was
+        // closing.
+        if (gAlarm && !gAlarm->isVisible())
             gAlarm->close();
         return;
     }
@@ -76,8 +77,8 @@ frmAlarm::frmAlarm() {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmAlarm"));
     setWindowTitle(QString::fromUtf16(kAlarmCaption));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     fmeExp = new QFrame(this);
     fmeExp->setObjectName(QStringLiteral("fmeExp"));
     fmeExp->setFrameShape(QFrame::StyledPanel);
@@ -96,7 +97,8 @@ frmAlarm::frmAlarm() {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
-    for (QWidget* w : {static_cast<QWidget*>(fmeExp), static_cast<QWidget*>(lblDate), static_cast<QWidget*>(lblExp)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(fmeExp), static_cast<QWidget*>(lblDate), static_cast<QWidget*>(lblExp)})
         w->installEventFilter(this);
     resize(px(4800), px(2400));
 }
@@ -128,9 +130,12 @@ bool frmAlarm::setup(const OneData& record, const QString& entry) {
     case AlarmActionKind::WindowOnly:
         sound.beep();
         break;
-    case AlarmActionKind::Command:
-        runWithConsent(record, plan_.command);
+    case AlarmActionKind::Command: {
+        // A copy: the consent question's event loop may delete this window.
+        const QString command = plan_.command;
+        runWithConsent(record, command);
         return false;
+    }
     }
     return true;
 }
@@ -145,7 +150,8 @@ void frmAlarm::layoutControls() {
     const int frameHeight = expTop + lblExp->height() + px(100);
     fmeExp->setGeometry(0, 0, width, frameHeight);
     const QSize button(px(1500), px(400));
-    Command1->setGeometry((width - button.width()) / 2, frameHeight + px(60), button.width(), button.height());
+    Command1->setGeometry((width - button.width()) / 2, frameHeight + px(60), button.width(),
+                          button.height());
     setFixedSize(width, Command1->geometry().bottom() + px(120));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -3,6 +3,7 @@
 #include "app/colors.h"
 #include "app/form_position_window.h"
 #include "app/paths.h"
+#include "app/settings_store.h"
 #include "data/data_set.h"
 #include "memo/memo_window.h"
 #include "platform/message_box.h"
@@ -373,6 +374,8 @@ void frmSettei::save() {
         b->setEnabled(false);
     SettingsHooks& h = settingsHooks();
     const SettingsForm f = form();
+    // One write for the whole window; the user hears of each one that fails.
+    UserSettingsSave saving;
     if (h.resetMemoViewTime)
         h.resetMemoViewTime();
     settei::saveMemoPage(f);
@@ -389,6 +392,9 @@ void frmSettei::save() {
             h.redrawCalendar();
     }
     settei::saveOtherPage(f, Revive);
+    const QString failure = saving.finish();
+    if (!failure.isEmpty())
+        platform::MsgBox(failure, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     // What was saved is the new starting point of the open window.
     AutoCloseChanged = false;
     autoCloseAtOpen_ = cmbAutoClose->currentIndex();

@@ -3,8 +3,10 @@
 #include "app/colors.h"
 #include "app/globals.h"
 #include "app/settings_store.h"
+#include "app/unsaved_changes.h"
 #include "memo/memo_fixture.h"
 #include "memo/memo_window.h"
+#include "platform/file_io.h"
 #include "platform/screen.h"
 #include "settings_ui/settings_widgets.h"
 
@@ -12,6 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -184,6 +189,47 @@ TEST_F(SettingsWindow, DetailFramesFollowTheCheckBoxAndCtrlEnterSaves) {
     EXPECT_EQ(dataSetting(QStringLiteral("Fore 3")), QStringLiteral("255"));
     QApplication::processEvents();
     EXPECT_EQ(frmSettei::instance(), nullptr) << "これでよし closes";
+}
+
+// The settings folder cannot take a file (a plain file stands in its way,
+// which no permission overrides): each これでよし says so with the cause, the
+// change waits in memory and on the list quitting asks about, and the next
+// save that works takes it to the disk.
+TEST_F(SettingsWindow, EachFailedSaveIsToldAndTheChangeGoesOutWithTheNextSave) {
+    const QString folder = QFileInfo(env.settingsFile()).absolutePath();
+    auto bytes = [&] {
+        QFile f(env.settingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".kept")));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        frmSettei* w = openAt(2);
+        if (press == 1)
+            choose(w->cmbColor[0], 3);
+        click(w->cmdOK[0]);
+        QApplication::processEvents();
+        ASSERT_EQ(env.box().texts().size(), press);
+        EXPECT_TRUE(env.box().texts().last().startsWith(QStringLiteral("設定を保存できませんでした。")));
+        EXPECT_TRUE(env.box().texts().last().contains(platform::describeFileError(ENOTDIR)));
+        EXPECT_TRUE(unsaved::descriptions().contains(QStringLiteral("設定の変更")));
+        EXPECT_EQ(dataSetting(QStringLiteral("WeekColor0")), QStringLiteral("3")) << "kept in memory";
+    }
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".kept"), folder));
+    EXPECT_EQ(bytes(), before);
+
+    click(openAt(2)->cmdOK[0]);
+    QApplication::processEvents();
+    EXPECT_EQ(env.box().texts().size(), 2) << "nothing more to tell";
+    EXPECT_TRUE(bytes().contains("\"WeekColor0\"=\"3\"\n"));
+    EXPECT_FALSE(unsaved::descriptions().contains(QStringLiteral("設定の変更")));
 }
 
 TEST_F(SettingsWindow, SpeechButtonFollowsTheSpeechCheckBox) {
