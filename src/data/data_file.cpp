@@ -155,6 +155,10 @@ SaveResult failed(const QString& message, SaveResult::Status status = SaveResult
 } // namespace
 
 SaveResult DATACLASS::Commit(const RecordChange& change) {
+    return commitUnderLock(change, true);
+}
+
+SaveResult DATACLASS::commitUnderLock(const RecordChange& change, bool mergeWithDisk) {
     if (NowMode == QLatin1String("BackUp"))
         return failed(QStringLiteral("ただいまバックアップ使用中のため書き込みできません。"));
     if (!readOnlyReason_.isEmpty())
@@ -187,7 +191,7 @@ SaveResult DATACLASS::Commit(const RecordChange& change) {
     // second can look alike, so there the file is always read again.
     const FileStamp onDisk = stampOf(path);
     RecordCollection before = ColData; // the records as memory has them (shared, not copied)
-    if (onDisk.valid() && (!(onDisk == stamp_) || onDisk.coarse())) {
+    if (mergeWithDisk && onDisk.valid() && (!(onDisk == stamp_) || onDisk.coarse())) {
         RecordCollection fresh;
         FileStamp freshStamp;
         QString message;
@@ -237,7 +241,10 @@ SaveResult DATACLASS::CommitAndReport(const RecordChange& change) {
 }
 
 int DATACLASS::SaveData() {
-    return CommitAndReport(nullptr).ok() ? 0 : 1;
+    const SaveResult result = commitUnderLock(nullptr, false);
+    if (!result.message.isEmpty())
+        MsgBox(result.message);
+    return result.ok() ? 0 : 1;
 }
 
 } // namespace rupa

@@ -75,7 +75,9 @@ public:
                const QString& typeName);
     // 0: read, unchanged or recovered; 1: the file was not read.
     int LoadData();
-    // Writes the records in memory as they are; shows what went wrong.
+    // Writes the records in memory as they are, whatever the file holds now;
+    // shows what went wrong. Only for a caller that owns the whole file (a
+    // file it just made, tests): a user's edit goes through Commit.
     // 0: written; 1: nothing written.
     int SaveData();
     // Makes change on the records under the file's lock and writes them: the
@@ -130,6 +132,7 @@ private:
     QDateTime fileTime() const;
     // Under the lock: reads the file again into fresh. False with a message when it cannot be read whole.
     bool readUnderLock(const QString& path, RecordCollection& fresh, FileStamp& stamp, QString* message);
+    SaveResult commitUnderLock(const RecordChange& change, bool mergeWithDisk);
     SaveResult writeLocked(const QString& path, const FileStamp& onDisk);
     QString backupPath(int generation) const;
 

@@ -383,7 +383,9 @@ TEST_F(DataFileFixture, TwoUsersOfTheFilesGroupSaveInTurn) {
     constexpr gid_t kGroup = 60500;
     const QString folder = env.programFolder() + QStringLiteral("u");
     const QByteArray nativeFolder = QFile::encodeName(folder);
-    ASSERT_EQ(::chmod(QFile::encodeName(env.programFolder()).constData(), 0755), 0);
+    // The temporary folders above are private to their creator.
+    for (const QString& above : {env.programFolder() + QStringLiteral(".."), env.programFolder()})
+        ASSERT_EQ(::chmod(QFile::encodeName(above).constData(), 0755), 0);
     ASSERT_EQ(::chown(nativeFolder.constData(), 0, kGroup), 0);
     ASSERT_EQ(::chmod(nativeFolder.constData(), 02775), 0);
     write(kHeader);
@@ -409,6 +411,8 @@ TEST_F(DataFileFixture, TwoUsersOfTheFilesGroupSaveInTurn) {
                 f.addLoadedRecord(r);
                 return ChangeResult::Applied;
             });
+            if (!saved.ok())
+                fprintf(stderr, "%s\n", qPrintable(saved.message));
             _exit(saved.ok() ? 0 : 1);
         }
         int status = 0;

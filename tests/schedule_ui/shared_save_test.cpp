@@ -67,8 +67,8 @@ struct SharedFileFixture : test::ScheduleSetFixture {
             for (int attempt = 0; attempt < 200 && !saved; ++attempt) {
                 file.LoadData(); // the editor opens on what the file holds now
                 ed.LoadDay(dayOf(i), dayOf(i), 0, -1, &file);
-                if (!ed.selected().Naiyou.isEmpty())
-                    ed.Add();
+                if (!ed.selected().Naiyou.isEmpty() && !ed.Add())
+                    _exit(2); // a full day would make this overwrite a record
                 ed.setNaiyou(name + QString::number(i));
                 saved = ed.SaveKindList() == SaveOutcome::Saved;
             }
@@ -84,13 +84,14 @@ TEST_F(SharedFileFixture, TwoComputersSavingAtOnceLoseNoRecord) {
         int count;
         std::function<QDate(int)> day;
     };
-    const QDate may3(2024, 5, 3);
+    // A day of its own: the editor holds at most 100 records a day.
+    const QDate may3(2030, 5, 3);
     const std::vector<Desk> desks = {
         {"甲", 200, [](int i) { return QDate(2031, 1, 1).addDays(i); }},
         {"乙", 200, [](int i) { return QDate(2032, 1, 1).addDays(i * 3); }},
         // Both of these edit the very same day: each save meets the other's.
-        {"丙", 60, [may3](int) { return may3; }},
-        {"丁", 60, [may3](int) { return may3; }},
+        {"丙", 45, [may3](int) { return may3; }},
+        {"丁", 45, [may3](int) { return may3; }},
     };
     std::vector<pid_t> pids;
     for (const Desk& desk : desks) {
@@ -127,7 +128,7 @@ TEST_F(SharedFileFixture, TwoComputersSavingAtOnceLoseNoRecord) {
                 ADD_FAILURE() << desk.name << i << " is lost";
             }
     EXPECT_EQ(missing, 0);
-    EXPECT_EQ(again.ColData.count(), kRecords + 200 + 200 + 60 + 60);
+    EXPECT_EQ(again.ColData.count(), kRecords + 200 + 200 + 45 + 45);
 }
 
 // A save that fails at any step leaves memory exactly as the file is, tells
