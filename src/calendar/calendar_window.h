@@ -47,6 +47,16 @@ extern CalendarHooks gCalendarHooks;
 // the first day of the range (for the week-of-month number n).
 QStringList DayMenuCaptions(const QDate& calDate, const QDate& selStart, bool gengou);
 
+// How much of the calendar a redraw renews.
+enum class Redraw {
+    // The design picture and the labels, then today's birthday or anniversary picture if there is one.
+    All,
+    // The labels only, over the picture already drawn: after an event picture has been laid down.
+    Labels,
+    // The design picture and the labels, without starting today's event picture again.
+    DesignAndLabels,
+};
+
 // One transparent label over the picture.
 struct CalLabel {
     QString caption;
@@ -67,8 +77,7 @@ public:
 
     static frmCal* instance(); // the open calendar, if any
 
-    // 0 full redraw, 1 texts only, 2 design without event.
-    void MAKECALENDER(int kind);
+    void MAKECALENDER(Redraw kind);
     int WeekOfMonthToday() const;
     void RestartAutoHide();
     void r_Event(int event, const QString& text);

@@ -90,7 +90,7 @@ private:
     struct Style;
     void createElements();
     void ApplyMemoStyles();
-    int layoutOnce(); // steps 2-9; returns the memo height in twips
+    int layoutOnce(); // places every label and pane; returns the memo height in twips
     int layoutFortune(int top);
     int layoutDays(int width); // lays the day texts out in their pane; returns its height
     int availableHeightTw() const;

@@ -50,9 +50,9 @@ void frmTaskTray::wireWindows() {
         }
         return cal;
     };
-    links_.MAKECALENDER = [](int kind) {
+    links_.MAKECALENDER = [] {
         if (frmCal* cal = openCalendar())
-            cal->MAKECALENDER(kind);
+            cal->MAKECALENDER(Redraw::All);
     };
     // The secretary's line in the calendar's tip points at her icon, beside the calendar.
     links_.calendarTip = [this](const QString& text) {
@@ -120,7 +120,7 @@ void frmTaskTray::wireWindows() {
     const auto reload = [this] {
         const int failed = gSchedules.LoadData() + gErrands.LoadData();
         if (frmCal* cal = openCalendar())
-            cal->MAKECALENDER(0);
+            cal->MAKECALENDER(Redraw::All);
         if (memo_ && memo_->isVisible())
             memo_->EXPDENGON();
         return failed;
@@ -178,7 +178,7 @@ void frmTaskTray::wireSettings() {
     s.calendarOpen = [] { return openCalendar() != nullptr; };
     s.redrawCalendar = [] {
         if (frmCal* cal = openCalendar())
-            cal->MAKECALENDER(0);
+            cal->MAKECALENDER(Redraw::All);
     };
     s.reopenCalendar = [this] {
         if (frmCal* cal = openCalendar())

@@ -140,9 +140,9 @@ TEST_F(CalendarWindowTest, TheNewestOfTwoOverlappingDrawingsWins) {
     c.cmbMonthListIndex = 0; // January begins in column 5
     QTimer::singleShot(0, &c, [&c] {
         c.cmbMonthListIndex = 2; // March begins in column 1
-        c.MAKECALENDER(0);
+        c.MAKECALENDER(Redraw::All);
     });
-    c.MAKECALENDER(0);
+    c.MAKECALENDER(Redraw::All);
     EXPECT_EQ(c.First, QDate(2026, 3, 1));
     EXPECT_EQ(c.lblDay[0].caption, QStringLiteral("1"));
     EXPECT_EQ(c.lblDay[4].caption, QStringLiteral("5"));
@@ -576,14 +576,14 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
     c.setWeekMode(true);
     for (weekPicture = 1; weekPicture <= 15; ++weekPicture) {
         pictureFile = grp + QStringLiteral("week/") + TwoDigits(weekPicture) + QStringLiteral(".bmp");
-        c.MAKECALENDER(0);
+        c.MAKECALENDER(Redraw::All);
         check("week " + std::to_string(weekPicture));
     }
     // A week still to come has its own picture and layout, whatever week picture it would have had.
     pictureFile = grp + QStringLiteral("week/future.bmp");
     for (weekPicture = 1; weekPicture <= 2; ++weekPicture) {
         env.clock().set(QDateTime(QDate(2026, 11, 1), QTime(9, 0)));
-        c.MAKECALENDER(0);
+        c.MAKECALENDER(Redraw::All);
         check("future week after picture " + std::to_string(weekPicture));
         EXPECT_EQ(c.lblDay[0].rect.topLeft(), QPoint(10, 14));
     }
