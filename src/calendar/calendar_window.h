@@ -34,7 +34,8 @@ struct CalendarHooks {
     // The main menu mnuAllManu at a screen point; fromToolbox hides its calendar items.
     std::function<void(QPoint at, bool fromToolbox)> mainMenu;
     std::function<void()> openList;                           // frmItiran
-    std::function<void(int line, const QString& text)> speak; // frmSerifu.SETSERIFU
+    // The secretary names today's event: 0 the birthday, 10 the special day, anniversaries between.
+    std::function<void(int event, const QString& text)> announceEvent;
     std::function<void()> endProgram;                         // Ctrl+Q
     std::function<void()> openErrandEditor;                   // Ctrl+Y
     std::function<void()> help;                               // F1

@@ -207,7 +207,7 @@ void frmTaskTray::Timer1_Timer(int index) {
     if (plan.switchXmasFace)
         SwitchXmasFace();
     if (plan.batteryFull)
-        SETSERIFU(4000, QString());
+        SETSERIFU(kLineBatteryFull, QString());
 }
 
 void frmTaskTray::freshStartCalendar() {

@@ -270,7 +270,7 @@ TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
     add(personal(), QStringLiteral("Sch 12/ 24"), QStringLiteral("入社記念日"))->Syubetu =
         QStringLiteral("IC1");
     QList<int> spoken;
-    gCalendarHooks.speak = [&spoken](int line, const QString&) { spoken << line; };
+    gCalendarHooks.announceEvent = [&spoken](int event, const QString&) { spoken << event; };
     {
         frmCal& c = open();
         EXPECT_EQ(c.PendingEvent, 0);
@@ -281,7 +281,7 @@ TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
     }
     picture(QStringLiteral("grp/month/13.bmp"));
     frmCal& c = open();
-    EXPECT_EQ(spoken, QList<int>{5001});
+    EXPECT_EQ(spoken, QList<int>{1});
     EXPECT_EQ(c.PendingEvent, 2);
     EXPECT_TRUE(c.timEvent.isActive());
     EXPECT_TRUE(QTest::qWaitFor([&c] { return !c.timEvent.isActive(); }, 4000));
