@@ -2,6 +2,7 @@
 
 #include "app/colors.h"
 #include "app/date_format.h"
+#include "app/fonts.h"
 #include "app/form_position.h"
 #include "app/globals.h"
 #include "app/ini_file.h"
@@ -56,23 +57,9 @@ QColor colorAt(const ColorTable& table, int index) {
     return qcolor(table[static_cast<size_t>(index >= 0 && index < 8 ? index : 0)]);
 }
 
-// The design fonts as the design names them, on the fonts this desktop has.
+// The design fonts as the design names them, smoothed: they are drawn over a picture.
 QFont designFont(const QString& name, double points, bool bold, bool italic = false) {
-    QString family = name;
-    if (name.contains(QStringLiteral("明朝")))
-        family = QStringLiteral("Noto Serif CJK JP");
-    else if (name.contains(QStringLiteral("Ｐゴシック")))
-        family = QStringLiteral("Noto Sans CJK JP");
-    else if (name.contains(QStringLiteral("ゴシック")))
-        family = QStringLiteral("Noto Sans Mono CJK JP"); // fixed width, as the design font
-    else if (name == QLatin1String("Arial"))
-        family = QStringLiteral("Liberation Sans");
-    else if (name == QLatin1String("Courier New"))
-        family = QStringLiteral("Liberation Mono");
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
+    QFont f = storedFont(name, points, bold, italic);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
 }
@@ -585,8 +572,8 @@ void frmCal::r_Event(int event, const QString& text) {
         return;
     blackBackground_ = true;
     frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
-    if (gCalendarHooks.speak)
-        gCalendarHooks.speak(5000 + event, text);
+    if (gCalendarHooks.announceEvent)
+        gCalendarHooks.announceEvent(event, text);
     update();
     PendingEvent = event + 1;
     timEventTag = event;

@@ -2,6 +2,7 @@
 // frmExp: the message memo, a borderless note on the desktop that shows
 // what EXPDENGON composed, tiles its background picture, and can be moved,
 // widened by its grip, hidden, and used to post errands as sticky notes.
+#include "app/fonts.h" // users of the memo's helpers find installedFontFamily here too
 #include "memo/memo_compose.h"
 
 #include <QPixmap>
@@ -133,7 +134,5 @@ QPixmap defaultErrandPicture(int size);
 
 // Colour values as stored (0x00BBGGRR; negative = a system colour by its low byte).
 QColor colorFromStored(qint64 value);
-// A stored font name as the fonts of this desktop name it.
-QString installedFontFamily(const QString& storedName);
 
 } // namespace rupa

@@ -10,6 +10,7 @@
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/list_window.h"
 #include "secretary/faces.h"
+#include "secretary/speech_lines.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
 #include "settings_ui/dialog_window.h"
@@ -104,7 +105,7 @@ void frmTaskTray::wireWindows() {
     };
     gCalendarHooks.openErrandEditor = openErrandEditor;
 
-    gCalendarHooks.speak = [this](int line, const QString& text) { SETSERIFU(line, text); };
+    gCalendarHooks.announceEvent = [this](int event, const QString& text) { SETSERIFU(eventLine(event), text); };
     gCalendarHooks.endProgram = [this] {
         if (requestClose(CloseReason::User))
             QCoreApplication::quit();
@@ -226,7 +227,7 @@ void frmTaskTray::unwireWindows() {
     memo.scheduleIcon = nullptr;
     memo.showListOrCalendar = nullptr;
     memo.trayMenu = nullptr;
-    gCalendarHooks.speak = nullptr;
+    gCalendarHooks.announceEvent = nullptr;
     gCalendarHooks.endProgram = nullptr;
     gCalendarHooks.openErrandEditor = nullptr;
     unwireErrands();

@@ -1,0 +1,31 @@
+#include "app/fonts.h"
+
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+namespace rupa {
+namespace {
+
+// Every name a setting or design file writes is drawn by the installed font
+// the table names, not by whatever the desktop substitutes for a missing one.
+TEST(Fonts, StoredNamesAreDrawnByTheFontsTheTableNames) {
+    for (const char* name :
+         {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝", "Arial", "Courier New"}) {
+        const QString stored = QString::fromUtf8(name);
+        const QString family = installedFontFamily(stored);
+        EXPECT_NE(family, stored) << name;
+        EXPECT_EQ(QFontInfo(storedFont(stored, 9)).family(), family) << name;
+    }
+}
+
+TEST(Fonts, OtherJapaneseFacesTakeTheirKindAndOtherNamesPassThrough) {
+    EXPECT_EQ(installedFontFamily(QStringLiteral("HG丸ゴシックM-PRO")),
+              installedFontFamily(QStringLiteral("ＭＳ ゴシック")));
+    EXPECT_EQ(installedFontFamily(QStringLiteral("HG正楷書体-PRO 明朝")),
+              installedFontFamily(QStringLiteral("ＭＳ 明朝")));
+    EXPECT_EQ(installedFontFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(installedFontFamily(QString()), QString());
+}
+
+} // namespace
+} // namespace rupa
