@@ -12,12 +12,13 @@ const QString kSerif = QStringLiteral("Noto Serif CJK JP");
 } // namespace
 
 QString installedFontFamily(const QString& storedName) {
-    // The fixed-width ＭＳ ゴシック takes the proportional Noto Sans CJK JP as
-    // well: the full-width text the program writes is fixed-width in both,
-    // and the mono face draws the calendar's day numbers and the memo's
-    // Latin text in a narrow typewriter style that reads as code.
+    // ＭＳ ゴシック is fixed-width, and what is written in it counts on that:
+    // the memo's separator texts fill their line by the number of characters,
+    // the credit spaces its letters, and two-digit day numbers keep apart in
+    // their cells. The mono face keeps all three; the proportional one runs
+    // "1011" together and leaves separators short of the edge.
     static const QHash<QString, QString> table{
-        {QStringLiteral("ＭＳ ゴシック"), kSans},
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP")},
         {QStringLiteral("ＭＳ Ｐゴシック"), kSans},
         {QStringLiteral("ＭＳ 明朝"), kSerif},
         {QStringLiteral("ＭＳ Ｐ明朝"), kSerif},

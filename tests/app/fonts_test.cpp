@@ -1,6 +1,7 @@
 #include "app/fonts.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace rupa {
@@ -18,9 +19,17 @@ TEST(Fonts, StoredNamesAreDrawnByTheFontsTheTableNames) {
     }
 }
 
+// Separator texts and the spaced credit line count on ＭＳ ゴシック keeping every
+// half-width character at half the width of a full-width one.
+TEST(Fonts, TheFixedGothicStaysFixedWidth) {
+    const QFontMetrics m(storedFont(QStringLiteral("ＭＳ ゴシック"), 12));
+    EXPECT_EQ(m.horizontalAdvance(QStringLiteral("1")), m.horizontalAdvance(QStringLiteral(" ")));
+    EXPECT_EQ(m.horizontalAdvance(QStringLiteral("--")), m.horizontalAdvance(QStringLiteral("日")));
+}
+
 TEST(Fonts, OtherJapaneseFacesTakeTheirKindAndOtherNamesPassThrough) {
     EXPECT_EQ(installedFontFamily(QStringLiteral("HG丸ゴシックM-PRO")),
-              installedFontFamily(QStringLiteral("ＭＳ ゴシック")));
+              installedFontFamily(QStringLiteral("ＭＳ Ｐゴシック")));
     EXPECT_EQ(installedFontFamily(QStringLiteral("HG正楷書体-PRO 明朝")),
               installedFontFamily(QStringLiteral("ＭＳ 明朝")));
     EXPECT_EQ(installedFontFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
