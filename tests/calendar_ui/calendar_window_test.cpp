@@ -12,6 +12,7 @@
 #include "memo/notice_window.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 
@@ -194,18 +195,20 @@ TEST_F(CalendarWindowTest, ResizingByTheGripStopsAt480And240) {
     EXPECT_EQ(c.size(), QSize(320, 240));
 }
 
-TEST_F(CalendarWindowTest, ClosesAfterHalfTheChosenTime) {
+// With four seconds chosen, a calendar left alone goes after two; turning a page counts afresh.
+TEST_F(CalendarWindowTest, ClosesAfterHalfTheChosenTimeLeftAlone) {
     saveDataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("4000"));
     frmCal& c = open();
-    EXPECT_TRUE(c.Timer1.isActive());
-    EXPECT_EQ(c.Timer1.interval(), 400);
-    QTest::qWait(600);
-    EXPECT_TRUE(gCalendarOpen);
-    c.RestartAutoHide(); // an action starts the count again
-    EXPECT_EQ(c.IdleTicks, 0);
-    QTest::qWait(600);
-    EXPECT_TRUE(gCalendarOpen);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !gCalendarOpen; }, 5000));
+    QTest::qWait(1200);
+    ASSERT_TRUE(cal && c.isVisible());
+    c.nextPage();
+    QElapsedTimer alone;
+    alone.start();
+    QTest::qWait(1200);
+    ASSERT_TRUE(cal && c.isVisible()) << "turning the page started the count again";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !cal || !cal->isVisible(); }, 5000));
+    EXPECT_GE(alone.elapsed(), 1800) << "five ticks of a tenth of the time, each up to 5% early";
+    EXPECT_FALSE(gCalendarOpen);
 }
 
 TEST_F(CalendarWindowTest, NoAutomaticCloseWhenTheTimeIsZero) {
@@ -447,7 +450,7 @@ TEST_F(CalendarWindowTest, AnIdleCalendarHardlyWakesUp) {
     QTest::qWait(2000);
     qApp->removeEventFilter(&counter);
     EXPECT_LE(counter.count, 10) << "timer events in 2 s of idle";
-    EXPECT_FALSE(c.timToolBox.isActive());
+    EXPECT_EQ(c.picToolBox->y(), 0) << "the toolbox rests in full view";
 }
 
 // The shipped pictures and their layouts in the test's program folder.

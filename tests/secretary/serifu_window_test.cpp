@@ -94,8 +94,9 @@ TEST_F(SerifuTest, WithTheCalendarOpenTheLineGoesIntoItsTip) {
     s.SETSERIFU(kLineSpecialDay, QString());
     EXPECT_EQ(calendarTips, QStringList{QStringLiteral("今日は特別な日です。カレンダーを表示してみて。")});
     EXPECT_FALSE(s.balloonShown());
-    EXPECT_FALSE(s.Timer2.isActive());
     EXPECT_TRUE(s.ShownInCalendar);
+    QTest::qWait(500);
+    EXPECT_TRUE(faces.empty()) << "the tray icon does not talk for a line shown in the tip";
 }
 
 TEST_F(SerifuTest, WithoutAStoredPlaceTheBalloonSpeaksFromTheTrayIcon) {
