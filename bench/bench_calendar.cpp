@@ -1,4 +1,4 @@
-// A full redraw of the calendar window: MAKECALENDER(0) of a month over
+// A full redraw of the calendar window: MAKECALENDER(Redraw::All) of a month over
 // 5,000 schedules in three files (about forty a day, most of them marks),
 // with the design picture loaded from disk and the window painted into an
 // image on the offscreen platform.
@@ -53,7 +53,7 @@ void BM_CalendarFullRedraw(benchmark::State& state) {
     frmCal& cal = *sandbox.cal;
     int marks = 0;
     for (auto _ : state) {
-        cal.MAKECALENDER(0);
+        cal.MAKECALENDER(Redraw::All);
         const QPixmap shot = cal.grab();
         benchmark::DoNotOptimize(shot.cacheKey());
         marks = 0;

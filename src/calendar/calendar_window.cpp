@@ -2,6 +2,7 @@
 
 #include "app/colors.h"
 #include "app/date_format.h"
+#include "app/fonts.h"
 #include "app/form_position.h"
 #include "app/globals.h"
 #include "app/ini_file.h"
@@ -56,23 +57,9 @@ QColor colorAt(const ColorTable& table, int index) {
     return qcolor(table[static_cast<size_t>(index >= 0 && index < 8 ? index : 0)]);
 }
 
-// The design fonts as the design names them, on the fonts this desktop has.
+// The design fonts as the design names them, smoothed: they are drawn over a picture.
 QFont designFont(const QString& name, double points, bool bold, bool italic = false) {
-    QString family = name;
-    if (name.contains(QStringLiteral("明朝")))
-        family = QStringLiteral("Noto Serif CJK JP");
-    else if (name.contains(QStringLiteral("Ｐゴシック")))
-        family = QStringLiteral("Noto Sans CJK JP");
-    else if (name.contains(QStringLiteral("ゴシック")))
-        family = QStringLiteral("Noto Sans Mono CJK JP"); // fixed width, as the design font
-    else if (name == QLatin1String("Arial"))
-        family = QStringLiteral("Liberation Sans");
-    else if (name == QLatin1String("Courier New"))
-        family = QStringLiteral("Liberation Mono");
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
+    QFont f = storedFont(name, points, bold, italic);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
 }
@@ -113,29 +100,29 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     resize(kCreatedWidthTwips / tppX(), kCreatedHeightTwips / tppY());
     gOpenCalendar = this;
 
-    readCredit();                                                                           // 1
-    BaseHeight = dataSettingInt(QStringLiteral("CalHeight"), 480 * tppY());                 // 2
-    WeekNo = gWeekDesignMode == 1 ? 0 : dataSettingInt(QStringLiteral("WeekMonthMode"), 0); // 3
+    readCredit();
+    BaseHeight = dataSettingInt(QStringLiteral("CalHeight"), 480 * tppY());
+    WeekNo = gWeekDesignMode == 1 ? 0 : dataSettingInt(QStringLiteral("WeekMonthMode"), 0);
     if (WeekNo != 0)
         WeekNo = WeekOfMonthToday();
-    frmToolTip = new frmExpMes(this); // 4
+    frmToolTip = new frmExpMes(this);
     frmToolTip->SETUP(this);
-    picToolBox = new CalToolBox(this); // 5
+    picToolBox = new CalToolBox(this);
     picToolBox->move(width() - picToolBox->width(), -picToolBox->height());
     const auto& scr = platform::screen();
-    if (dataSetting(QStringLiteral("CalTop")).isEmpty()) // 6
+    if (dataSetting(QStringLiteral("CalTop")).isEmpty())
         saveDataSetting(QStringLiteral("CalTop"),
                         leadingBlank((scr.geometry().height() * tppY() - kCreatedHeightTwips) / 2.0));
-    gCalendarOpen = true;                                                                     // 7
-    AutoCloseMs = ValInt(dataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("0"))); // 8
+    gCalendarOpen = true;
+    AutoCloseMs = ValInt(dataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("0")));
     if (AutoCloseMs > 0) {
         Timer1.setInterval(std::max(1, AutoCloseMs / 10));
         Timer1.start();
     }
     RestartAutoHide();
-    gLayoutScale = width() / 640.0;                                   // 9
-    dayFont_ = designFont(QStringLiteral("ＭＳ ゴシック"), 18, true); // 10
-    createLabels();                                                   // 12
+    gLayoutScale = width() / 640.0;
+    dayFont_ = designFont(QStringLiteral("ＭＳ ゴシック"), 18, true);
+    createLabels();
 
     picAvi = new QWidget(this);
     picAvi->setObjectName(QStringLiteral("picAvi"));
@@ -167,25 +154,25 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
         button->onAction = [this, i] { pressButton(i); };
     }
 
-    const QDate today = platform::clock().today(); // 13, 14
+    const QDate today = platform::clock().today();
     QPointer<frmCal> self(this);
     setMonth(today.year(), today.month());
     if (!self)
         return;
-    const double top = Val(dataSetting(QStringLiteral("CalTop"))); // 15
+    const double top = Val(dataSetting(QStringLiteral("CalTop")));
     const double left =
         Val(dataSetting(QStringLiteral("CalLeft"),
                         QString::number((scr.geometry().width() * tppX() - width() * tppX()) / 2)));
     move(static_cast<int>(left / tppX()), static_cast<int>(top / tppY()));
-    const int todayCell = WeekNo != 0 ? WeekCellOf(today, shownPeriod().weekFirstWeekDay) // 16
-                                      : CellOfDay(today.day(), FirstColumn);
+    const int todayCell =
+        WeekNo != 0 ? WeekCellOf(today, shownPeriod().weekFirstWeekDay) : CellOfDay(today.day(), FirstColumn);
     lblDay_MouseMove(todayCell, -2);
-    if (gWeekDesignMode == 1) // 17
+    if (gWeekDesignMode == 1)
         picToolBox->useWeekButtons(false);
     else
         picToolBox->showMode(WeekNo != 0);
     placeToolbox();
-    show(); // 18
+    show();
     setFocus();
 }
 
@@ -249,9 +236,9 @@ ShownPeriod frmCal::shownPeriod() const {
     return p;
 }
 
-void frmCal::MAKECALENDER(int kind) {
+void frmCal::MAKECALENDER(Redraw kind) {
     QPointer<frmCal> self(this);
-    Drawing = true; // 1
+    Drawing = true;
     picAvi->hide();
     videoShown_ = false;
     PendingEvent = 0;
@@ -260,7 +247,7 @@ void frmCal::MAKECALENDER(int kind) {
     bool todaySeen = false;
     const QDate today = platform::clock().today();
 
-    const int wfwd = dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0); // 2
+    const int wfwd = dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0);
     const int month = cmbMonthListIndex + 1;
     DaysInMonth = DaysInMonthOf(lblYear, month);
     First = QDate(lblYear, month, 1);
@@ -270,7 +257,7 @@ void frmCal::MAKECALENDER(int kind) {
         const WeekNormalisation n = NormaliseWeek(First, FirstColumn, WeekNo);
         if (n.action == WeekNormalisation::RedrawLast) {
             WeekNo = n.weekNo;
-            MAKECALENDER(0);
+            MAKECALENDER(Redraw::All);
             return;
         }
         if (n.action == WeekNormalisation::NextMonth) {
@@ -279,25 +266,25 @@ void frmCal::MAKECALENDER(int kind) {
             return;
         }
     }
-    RestartAutoHide();                                                                                 // 4
-    UpdateHolidays(lblYear);                                                                           // 5
-    const int alignment = ValInt(dataSetting(QStringLiteral("lblDayAlignment"), QStringLiteral("1"))); // 7
+    RestartAutoHide();
+    UpdateHolidays(lblYear);
+    const int alignment = ValInt(dataSetting(QStringLiteral("lblDayAlignment"), QStringLiteral("1")));
     const bool gengou = ValInt(dataSetting(QStringLiteral("Gengou"), QStringLiteral("0"))) != 0;
-    for (int i = 0; i < 3; ++i) { // 8
+    for (int i = 0; i < 3; ++i) {
         const int k =
             ValInt(dataSetting(QStringLiteral("lblCalColor") + QString::number(i), QStringLiteral("0")));
         lblCal[i].color = colorAt(gColorHalf, k);
         lblCal[i + 100].color = colorAt(gColorBase, k);
     }
-    LoadWeekColors(); // 9
+    LoadWeekColors();
 
-    lblCal[0].caption = MonthNumberText(month); // 10
+    lblCal[0].caption = MonthNumberText(month);
     if (gengou) {
         lblCal[1].font =
             designFont(QStringLiteral("ＭＳ 明朝"), lblCal[1].font.pointSizeF(), lblCal[1].font.bold());
         lblCal[1].caption = formatDate(First, QStringLiteral("ggge")) + QStringLiteral("年");
         lblCal[2].font = designFont(QStringLiteral("ＭＳ 明朝"), 20, lblCal[2].font.bold());
-        lblCal[2].caption = traditionalMonthName(month, dataSettingFlag(QStringLiteral("Izumo"), false)); // 3
+        lblCal[2].caption = traditionalMonthName(month, dataSettingFlag(QStringLiteral("Izumo"), false));
     } else {
         lblCal[2].font = designFont(QStringLiteral("ＭＳ Ｐゴシック"), 11, lblCal[2].font.bold());
         lblCal[2].caption = QString::number(lblYear).rightJustified(4, QLatin1Char('0'));
@@ -312,9 +299,9 @@ void frmCal::MAKECALENDER(int kind) {
         lblCal[i + 100].font = lblCal[i].font;
         lblCal[i + 100].rect = lblCal[i].rect.translated(1, 1);
     }
-    for (size_t k = 1; k < lblsch.size(); ++k) // 11
+    for (size_t k = 1; k < lblsch.size(); ++k)
         lblsch[k].visible = lblschBack[k].visible = false;
-    for (int i = 0; i <= kLastMonthCell; ++i) { // 12
+    for (int i = 0; i <= kLastMonthCell; ++i) {
         const int w = gWeekColor[static_cast<size_t>((wfwd + i) % 7)];
         CalLabel& front = lblDay[static_cast<size_t>(i)];
         CalLabel& back = lblDay[static_cast<size_t>(i + kBackOffset)];
@@ -324,7 +311,7 @@ void frmCal::MAKECALENDER(int kind) {
         front.tag = w;
     }
     highlighted.fill(false);
-    if (kind == 0 || kind == 2) { // 13
+    if (kind != Redraw::Labels) {
         const int design =
             WeekNo == 0 ? month : WeekDesignNumber(WeekRowFirstDate(First, FirstColumn, WeekNo));
         LoadDesign(design, false);
@@ -335,7 +322,7 @@ void frmCal::MAKECALENDER(int kind) {
     const Qt::Alignment align = alignment == 0   ? Qt::AlignLeft
                                 : alignment == 2 ? Qt::AlignHCenter
                                                  : Qt::AlignRight;
-    int markCounter = 0; // 14
+    int markCounter = 0;
     std::optional<DayEvent> event;
     QList<int> filled;
     QList<std::pair<QDate, int>> days;
@@ -373,16 +360,16 @@ void frmCal::MAKECALENDER(int kind) {
             }
         }
     }
-    for (int k = 1; k <= markCounter; ++k) // 15
+    for (int k = 1; k <= markCounter; ++k)
         lblsch[static_cast<size_t>(k)].visible = lblschBack[static_cast<size_t>(k)].visible = true;
     for (int cell : filled)
         lblDay[static_cast<size_t>(cell)].visible = lblDay[static_cast<size_t>(cell + kBackOffset)].visible =
             true;
-    if (todaySeen) // 16
+    if (todaySeen)
         speToday[0].visible = speToday[1].visible = true;
-    Drawing = false; // 17
+    Drawing = false;
     update();
-    if (kind == 0 && event) // 18
+    if (kind == Redraw::All && event)
         r_Event(event->number, event->text);
 }
 
@@ -445,7 +432,7 @@ void frmCal::LoadDesign(int designNumber, bool eventDesign) {
     }
     update();
     if (PendingEvent != 0)
-        MAKECALENDER(1);
+        MAKECALENDER(Redraw::Labels);
 }
 
 void frmCal::ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode, bool timeOver) {
@@ -585,8 +572,8 @@ void frmCal::r_Event(int event, const QString& text) {
         return;
     blackBackground_ = true;
     frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
-    if (gCalendarHooks.speak)
-        gCalendarHooks.speak(5000 + event, text);
+    if (gCalendarHooks.announceEvent)
+        gCalendarHooks.announceEvent(event, text);
     update();
     PendingEvent = event + 1;
     timEventTag = event;
@@ -636,7 +623,7 @@ void frmCal::closeEventPicture() {
     videoShown_ = false;
     QString reply;
     SendMciCommand(QStringLiteral("stop bdvideo"), reply);
-    MAKECALENDER(2);
+    MAKECALENDER(Redraw::DesignAndLabels);
 }
 
 void frmCal::paintCellColors(int cell, bool highlight) {

@@ -34,7 +34,8 @@ struct CalendarHooks {
     // The main menu mnuAllManu at a screen point; fromToolbox hides its calendar items.
     std::function<void(QPoint at, bool fromToolbox)> mainMenu;
     std::function<void()> openList;                           // frmItiran
-    std::function<void(int line, const QString& text)> speak; // frmSerifu.SETSERIFU
+    // The secretary names today's event: 0 the birthday, 10 the special day, anniversaries between.
+    std::function<void(int event, const QString& text)> announceEvent;
     std::function<void()> endProgram;                         // Ctrl+Q
     std::function<void()> openErrandEditor;                   // Ctrl+Y
     std::function<void()> help;                               // F1
@@ -46,6 +47,16 @@ extern CalendarHooks gCalendarHooks;
 // The seven captions of the day menu for a day (the range's last day) and
 // the first day of the range (for the week-of-month number n).
 QStringList DayMenuCaptions(const QDate& calDate, const QDate& selStart, bool gengou);
+
+// How much of the calendar a redraw renews.
+enum class Redraw {
+    // The design picture and the labels, then today's birthday or anniversary picture if there is one.
+    All,
+    // The labels only, over the picture already drawn: after an event picture has been laid down.
+    Labels,
+    // The design picture and the labels, without starting today's event picture again.
+    DesignAndLabels,
+};
 
 // One transparent label over the picture.
 struct CalLabel {
@@ -67,8 +78,7 @@ public:
 
     static frmCal* instance(); // the open calendar, if any
 
-    // 0 full redraw, 1 texts only, 2 design without event.
-    void MAKECALENDER(int kind);
+    void MAKECALENDER(Redraw kind);
     int WeekOfMonthToday() const;
     void RestartAutoHide();
     void r_Event(int event, const QString& text);

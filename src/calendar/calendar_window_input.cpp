@@ -150,7 +150,7 @@ void frmCal::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     if (Resizing) {
         Resizing = false;
-        MAKECALENDER(0);
+        MAKECALENDER(Redraw::All);
         return;
     }
     if (videoShown_ || (PendingEvent != 0 && picAvi->isVisible())) {

@@ -22,7 +22,7 @@ void frmCal::setMonth(int year, int month) {
 
 void frmCal::monthChanged() {
     QPointer<frmCal> self(this);
-    MAKECALENDER(0);
+    MAKECALENDER(Redraw::All);
     if (!self)
         return;
     if (WeekNo != 0)
@@ -48,7 +48,7 @@ void frmCal::previousPage() {
         previousMonth();
     } else {
         --WeekNo;
-        MAKECALENDER(0);
+        MAKECALENDER(Redraw::All);
     }
     if (self)
         lblDay_MouseMove(6, -2);
@@ -64,7 +64,7 @@ void frmCal::nextPage() {
     }
     QPointer<frmCal> self(this);
     ++WeekNo;
-    MAKECALENDER(0);
+    MAKECALENDER(Redraw::All);
     if (self)
         lblDay_MouseMove(0, -2);
 }
@@ -76,7 +76,7 @@ void frmCal::todayPage() {
     if (WeekNo != 0)
         WeekNo = WeekOfMonthToday();
     if (lblYear == today.year() && cmbMonthListIndex + 1 == today.month()) {
-        MAKECALENDER(0);
+        MAKECALENDER(Redraw::All);
         return;
     }
     setMonth(today.year(), today.month());
@@ -86,7 +86,7 @@ void frmCal::stepYear(int delta) {
     RestartAutoHide();
     hideDayTooltip();
     lblYear += delta;
-    MAKECALENDER(0);
+    MAKECALENDER(Redraw::All);
 }
 
 void frmCal::setWeekMode(bool week) {
@@ -99,7 +99,7 @@ void frmCal::setWeekMode(bool week) {
         WeekNo = cmbMonthListIndex + 1 == platform::clock().today().month() ? WeekOfMonthToday() : 1;
     else
         WeekNo = 0;
-    MAKECALENDER(0);
+    MAKECALENDER(Redraw::All);
 }
 
 void frmCal::coverNumbers() {

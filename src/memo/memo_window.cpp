@@ -1,6 +1,7 @@
 #include "memo/memo_window.h"
 
 #include "app/colors.h"
+#include "app/fonts.h"
 #include "app/form_position.h"
 #include "app/globals.h"
 #include "app/ini_file.h"
@@ -77,13 +78,11 @@ QColor settingColor(const QString& key, const QString& defaultValue) {
 }
 
 QFont settingFont(const QString& suffix, double sizeFactor = 1.0) {
-    QFont f(installedFontFamily(
-        dataSetting(QStringLiteral("FontName") + suffix, QStringLiteral("ＭＳ ゴシック"))));
     const double size = Val(dataSetting(QStringLiteral("FontSize") + suffix, QStringLiteral("9")));
-    f.setPointSizeF(std::max(1.0, std::round(size * sizeFactor * 4) / 4));
-    f.setBold(flagValue(dataSetting(QStringLiteral("FontBold") + suffix, QStringLiteral("False"))));
-    f.setItalic(flagValue(dataSetting(QStringLiteral("FontItalic") + suffix, QStringLiteral("False"))));
-    return f;
+    return storedFont(dataSetting(QStringLiteral("FontName") + suffix, QStringLiteral("ＭＳ ゴシック")),
+                      std::max(1.0, std::round(size * sizeFactor * 4) / 4),
+                      flagValue(dataSetting(QStringLiteral("FontBold") + suffix, QStringLiteral("False"))),
+                      flagValue(dataSetting(QStringLiteral("FontItalic") + suffix, QStringLiteral("False"))));
 }
 
 // The built-in star of the fortune lines.
@@ -190,18 +189,6 @@ QColor colorFromStored(qint64 value) {
     default: // window text and the rest
         return pal.color(QPalette::WindowText);
     }
-}
-
-QString installedFontFamily(const QString& storedName) {
-    static const QHash<QString, QString> table{
-        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans CJK JP")},
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP")},
-        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP")},
-        {QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("Noto Serif CJK JP")},
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
-    };
-    return table.value(storedName, storedName);
 }
 
 MemoHooks& memoHooks() {

@@ -2,6 +2,7 @@
 // frmExp: the message memo, a borderless note on the desktop that shows
 // what EXPDENGON composed, tiles its background picture, and can be moved,
 // widened by its grip, hidden, and used to post errands as sticky notes.
+#include "app/fonts.h" // users of the memo's helpers find installedFontFamily here too
 #include "memo/memo_compose.h"
 
 #include <QPixmap>
@@ -90,7 +91,7 @@ private:
     struct Style;
     void createElements();
     void ApplyMemoStyles();
-    int layoutOnce(); // steps 2-9; returns the memo height in twips
+    int layoutOnce(); // places every label and pane; returns the memo height in twips
     int layoutFortune(int top);
     int layoutDays(int width); // lays the day texts out in their pane; returns its height
     int availableHeightTw() const;
@@ -133,7 +134,5 @@ QPixmap defaultErrandPicture(int size);
 
 // Colour values as stored (0x00BBGGRR; negative = a system colour by its low byte).
 QColor colorFromStored(qint64 value);
-// A stored font name as the fonts of this desktop name it.
-QString installedFontFamily(const QString& storedName);
 
 } // namespace rupa

@@ -1,5 +1,6 @@
 #include "memo/notice_window.h"
 
+#include "app/fonts.h"
 #include "app/globals.h"
 #include "platform/helper_window.h"
 #include "platform/screen.h"
@@ -76,9 +77,7 @@ frmExpMes::frmExpMes(QWidget* parent)
     setObjectName(QStringLiteral("frmExpMes"));
     platform::keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    QFont f(QStringLiteral("Noto Sans CJK JP"));
-    f.setPointSizeF(9);
-    setFont(f);
+    setFont(storedFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     Label1 = new QLabel(this);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -33,7 +33,7 @@ DayMenu::DayMenu() {
             LoadWeekColors();
             if (gCalendarOpen)
                 if (frmCal* cal = frmCal::instance())
-                    cal->MAKECALENDER(0);
+                    cal->MAKECALENDER(Redraw::All);
         });
     }
     addSeparator(); // mnuCDa

@@ -431,7 +431,7 @@ void frmItiran::RefreshOthers() {
         return;
     if (gCalendarOpen)
         if (frmCal* cal = frmCal::instance())
-            cal->MAKECALENDER(0);
+            cal->MAKECALENDER(Redraw::All);
     if (writeWindowHooks().refreshMemo)
         writeWindowHooks().refreshMemo();
 }

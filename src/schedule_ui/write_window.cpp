@@ -530,7 +530,7 @@ void frmWriteNew::RefreshViews() {
         return;
     if (gCalendarOpen)
         if (frmCal* cal = frmCal::instance())
-            cal->MAKECALENDER(0);
+            cal->MAKECALENDER(Redraw::All);
     if (writeWindowHooks().refreshMemo)
         writeWindowHooks().refreshMemo();
     if (gItiranOpen && writeWindowHooks().refreshList)

@@ -1,5 +1,6 @@
 #include "secretary/alarm_window.h"
 
+#include "app/fonts.h"
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "platform/clock.h"
@@ -85,10 +86,7 @@ frmAlarm::frmAlarm() {
     lblDate = new QLabel(fmeExp);
     lblDate->setObjectName(QStringLiteral("lblDate"));
     lblDate->setAlignment(Qt::AlignCenter);
-    QFont big(QStringLiteral("Noto Sans CJK JP"));
-    big.setPointSizeF(15.75);
-    big.setBold(true);
-    lblDate->setFont(big);
+    lblDate->setFont(storedFont(QStringLiteral("ＭＳ Ｐゴシック"), 15.75, true));
     lblExp = new QLabel(fmeExp);
     lblExp->setObjectName(QStringLiteral("lblExp"));
     lblExp->setWordWrap(true);

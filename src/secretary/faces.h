@@ -42,11 +42,11 @@ struct FaceStore {
     QString trayFormIcon; // the tray form's own icon (the tray picture)
 };
 
-// Start-up step 12: the built-in faces.
+// The built-in faces, in place before any product file is read.
 void useBuiltInFaces(FaceStore& faces);
 // Christmas faces on 24 and 25 December, the everyday ones after.
 void SwitchXmasFace(FaceStore& faces, const IconData& data, const QDate& today);
-// Start-up steps 25-27: the faces the product file names, the Christmas
+// The faces the product file names, over the built-in ones, and the Christmas
 // switch between them. canLoad tells whether a picture file can be shown.
 void loadProductFaces(FaceStore& faces, const IconData& data, const QDate& today,
                       const std::function<bool(const QString&)>& canLoad);

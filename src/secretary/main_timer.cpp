@@ -1,6 +1,7 @@
 #include "secretary/main_timer.h"
 
 #include "platform/clock.h"
+#include "secretary/speech_lines.h"
 
 namespace rupa {
 
@@ -48,9 +49,9 @@ TickPlan MainTimer::tick(int index, QPoint cursor, int battery) {
 
     const int clear = c_.ClearTime;
     if (clear > 19 && clear == c_.IdleMinutes + 5) {
-        plan.speech = 3000 + c_.IdleMinutes;
+        plan.speech = breakComingLine(c_.IdleMinutes);
     } else if (c_.IdleMinutes == clear) {
-        plan.speech = 3100 + c_.IdleMinutes;
+        plan.speech = breakTakenLine(c_.IdleMinutes);
         c_.MinuteCounter = 0;
     } else if (c_.IdleMinutes > clear) {
         c_.MinuteCounter = 0;
@@ -58,7 +59,7 @@ TickPlan MainTimer::tick(int index, QPoint cursor, int battery) {
         plan.freshStart = true;
         plan.cameBack = cameBack;
         plan.mayRenewWallpaper = !cameBack || n < 60;
-        plan.speech = cameBack ? 3100 : 0;
+        plan.speech = cameBack ? kLineWelcomeBack : kLineGreeting;
         c_.LastHour = now.time().hour();
         c_.MinuteCounter = 0;
     } else {
@@ -78,14 +79,14 @@ void MainTimer::ordinaryMinute(const QDateTime& now, TickPlan& plan) {
     const int hour = now.time().hour();
     if (hour != c_.LastHour) {
         c_.LastHour = hour;
-        plan.speech = 100 + hour;
+        plan.speech = hourChimeLine(hour);
         plan.switchXmasFace = true;
     } else if (c_.MinuteCounter % 60 != 0) {
         // Past the tenth hour the count runs 541-600, so line 10 comes back every hour.
         if (c_.MinuteCounter > 600)
             c_.MinuteCounter = 541;
     } else {
-        plan.speech = c_.MinuteCounter / 60;
+        plan.speech = workedHoursLine(c_.MinuteCounter / 60);
     }
 }
 

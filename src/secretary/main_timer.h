@@ -66,7 +66,7 @@ public:
     static int alignedInterval(qint64 msSinceMidnight);
 
 private:
-    // Step 5 for an ordinary minute: the hour or the working time.
+    // A minute with nothing else to say: the hour chime or the hours worked.
     void ordinaryMinute(const QDateTime& now, TickPlan& plan);
 
     MainTimerCounters& c_;

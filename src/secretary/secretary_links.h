@@ -1,8 +1,8 @@
 #pragma once
-// The tray form's doors to windows that live in other parts of the program.
-// Each is optional: the calendar, the memo and the later windows fill theirs
-// when they exist, and what is not filled is simply not done (its menu item
-// stays hidden).
+// The tray form's doors to windows that live in other libraries, which the
+// secretary may not include. Each is optional: the composition root fills
+// those whose windows exist, and what is not filled is simply not done (its
+// menu item stays hidden), so tests can build the tray form alone.
 #include <QString>
 #include <functional>
 
@@ -15,15 +15,15 @@ struct SecretaryLinks {
     std::function<QWidget*()> memo;
     std::function<void()> EXPDENGON;
 
-    // The calendar frmCal: the open window or nullptr; opening it; redrawing it.
+    // The calendar frmCal: the open window or nullptr; opening it; redrawing all of it.
     std::function<QWidget*()> calendar;
     std::function<QWidget*()> showCalendar;
-    std::function<void(int kind)> MAKECALENDER;
+    std::function<void()> MAKECALENDER;
     // A line of the secretary in the calendar's tool tip, and whether that tip still shows.
     std::function<void(const QString& text)> calendarTip;
     std::function<bool()> calendarTipShown;
 
-    // Windows of later parts.
+    // The list, the secretary choice, errands, wallpaper, help, version and settings windows.
     std::function<QWidget*()> showItiran; // the list window frmItiran
     std::function<void()> selectHisyo;    // frmSelectHisyo.SetHisyos(1)
     std::function<void()> errandEditor;   // frmYoukenWrite on the first errand file

@@ -1,5 +1,6 @@
 #include "secretary/secretary_screenshots.h"
 
+#include "app/fonts.h"
 #include "app/globals.h"
 #include "app/ini_file.h"
 #include "app/settings_store.h"
@@ -106,7 +107,7 @@ int balloonScreenshots(const QString& folder, frmTaskTray& tray) {
     {
         ScopedSetting left(QStringLiteral("SerifuLeftdef"), QStringLiteral(" 450"));
         ScopedSetting top(QStringLiteral("SerifuTopdef"), QStringLiteral(" 450"));
-        balloon.SETSERIFU(112, QString());
+        balloon.SETSERIFU(hourChimeLine(12), QString());
         QApplication::processEvents();
         failures += saveBalloon(balloon, QSize(300, 140), folder + QStringLiteral("/balloon-top-left.png"),
                                 false, face)
@@ -143,7 +144,7 @@ bool saveTrayIcons(const QString& file) {
     const int cell = 96;
     QImage image = desktop(QSize(cell * 4, 92));
     QPainter p(&image);
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    QFont font = storedFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
     font.setPixelSize(12);
     p.setFont(font);
     for (int i = 0; i < 4; ++i) {

@@ -10,6 +10,7 @@
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/list_window.h"
 #include "secretary/faces.h"
+#include "secretary/speech_lines.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
 #include "settings_ui/dialog_window.h"
@@ -50,9 +51,9 @@ void frmTaskTray::wireWindows() {
         }
         return cal;
     };
-    links_.MAKECALENDER = [](int kind) {
+    links_.MAKECALENDER = [] {
         if (frmCal* cal = openCalendar())
-            cal->MAKECALENDER(kind);
+            cal->MAKECALENDER(Redraw::All);
     };
     // The secretary's line in the calendar's tip points at her icon, beside the calendar.
     links_.calendarTip = [this](const QString& text) {
@@ -104,7 +105,7 @@ void frmTaskTray::wireWindows() {
     };
     gCalendarHooks.openErrandEditor = openErrandEditor;
 
-    gCalendarHooks.speak = [this](int line, const QString& text) { SETSERIFU(line, text); };
+    gCalendarHooks.announceEvent = [this](int event, const QString& text) { SETSERIFU(eventLine(event), text); };
     gCalendarHooks.endProgram = [this] {
         if (requestClose(CloseReason::User))
             QCoreApplication::quit();
@@ -120,7 +121,7 @@ void frmTaskTray::wireWindows() {
     const auto reload = [this] {
         const int failed = gSchedules.LoadData() + gErrands.LoadData();
         if (frmCal* cal = openCalendar())
-            cal->MAKECALENDER(0);
+            cal->MAKECALENDER(Redraw::All);
         if (memo_ && memo_->isVisible())
             memo_->EXPDENGON();
         return failed;
@@ -178,7 +179,7 @@ void frmTaskTray::wireSettings() {
     s.calendarOpen = [] { return openCalendar() != nullptr; };
     s.redrawCalendar = [] {
         if (frmCal* cal = openCalendar())
-            cal->MAKECALENDER(0);
+            cal->MAKECALENDER(Redraw::All);
     };
     s.reopenCalendar = [this] {
         if (frmCal* cal = openCalendar())
@@ -226,7 +227,7 @@ void frmTaskTray::unwireWindows() {
     memo.scheduleIcon = nullptr;
     memo.showListOrCalendar = nullptr;
     memo.trayMenu = nullptr;
-    gCalendarHooks.speak = nullptr;
+    gCalendarHooks.announceEvent = nullptr;
     gCalendarHooks.endProgram = nullptr;
     gCalendarHooks.openErrandEditor = nullptr;
     unwireErrands();

@@ -1,5 +1,6 @@
 #include "secretary/serifu_window.h"
 
+#include "app/fonts.h"
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
@@ -45,8 +46,8 @@ frmSerifu::frmSerifu(SerifuHooks hooks, QWidget* parent)
 
     lblSerifu = new QLabel(this);
     lblSerifu->setObjectName(QStringLiteral("lblSerifu"));
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPixelSize(12); // 9 pt
+    QFont font = storedFont(QStringLiteral("ＭＳ ゴシック"), 9);
+    font.setPixelSize(12); // 9 pt at 96 dpi, as the balloon measures in pixels
     lblSerifu->setFont(font);
     lblSerifu->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblSerifu->setTextFormat(Qt::PlainText);

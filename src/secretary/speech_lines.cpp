@@ -79,7 +79,7 @@ QString greeting(int index, const SpeechFacts& f, const SpeechRandom& random) {
         const bool also = nearestIsZero(3, random());
         const bool work = nearestIsZero(3, random());
         const bool hard = nearestIsZero(30, random());
-        if (index != 3100 && also)
+        if (index != kLineWelcomeBack && also)
             t += QStringLiteral("今日も");
         if (work)
             t += QStringLiteral("お仕事");
@@ -138,21 +138,27 @@ QString anniversary(int index, const QString& text, const SpeechFacts& f) {
                     : QStringLiteral("今日は「") + text + QStringLiteral("」です。\r\n忘れないように｡");
 }
 
+// The greetings: at start-up, at a new day (the chime of hour 0) and after a break.
+bool isGreeting(int index) {
+    return index == kLineGreeting || index == hourChimeLine(0) || index == kLineWelcomeBack;
+}
+
 bool silentLine(int index) {
-    return index == 1000 || (index >= 3000 && index <= 3199 && index != 3100) || index == 4000;
+    return index == 1000 || (index >= breakComingLine(0) && index <= breakTakenLine(99) && index != kLineWelcomeBack) ||
+           index == kLineBatteryFull;
 }
 
 } // namespace
 
 SpeechLine composeLine(int index, const QString& text, const SpeechFacts& facts, const SpeechRandom& random) {
     SpeechLine line;
-    if (index == 0 || index == 100 || index == 3100) {
+    if (isGreeting(index)) {
         line.rebuildMemo = true;
         line.text = greeting(index, facts, random);
-    } else if (index >= 1 && index <= 10) {
+    } else if (index >= workedHoursLine(1) && index <= workedHoursLine(10)) {
         line.text = workLine(index, facts.female, random);
-    } else if (index >= 101 && index <= 123) {
-        line.text = hourLine(index - 100, facts.today);
+    } else if (index >= hourChimeLine(1) && index <= hourChimeLine(23)) {
+        line.text = hourLine(index - hourChimeLine(0), facts.today);
     } else if (index == kLineFarewell) {
         line.text = farewell(facts);
         line.farewellButtons = facts.farewellButtons;
@@ -208,7 +214,7 @@ SpeechFacts gatherSpeechFacts(int index) {
     f.userName = gUserName;
     f.female = ReadWinIniValue(gAllDataIni, QStringLiteral("Sex"), QStringLiteral("Sex"),
                                QStringLiteral("female")) == QLatin1String("female");
-    if (index == 0 || index == 100 || index == 3100) {
+    if (isGreeting(index)) {
         f.todayCount = static_cast<int>(gSchedules.GetAllYotei(f.today).count());
         f.extraGreeting = userText(QStringLiteral("SCheck.txt"));
     } else if (index == kLineFarewell) {

@@ -9,11 +9,36 @@
 
 namespace rupa {
 
-// Line numbers the rest of the program asks for.
-inline constexpr int kLineGreeting = 0;
+// Line numbers the rest of the program asks for. Some carry a count in their
+// lower digits; the functions below compose those.
+inline constexpr int kLineGreeting = 0; // the day's first words: today's schedules and the memo
 inline constexpr int kLineFarewell = 2000;
+inline constexpr int kLineWelcomeBack = 3100; // the greeting for a user back from a long break
+inline constexpr int kLineBatteryFull = 4000; // silent: only ends whatever was being said
 inline constexpr int kLineBirthday = 5000;
 inline constexpr int kLineSpecialDay = 5010;
+
+// The working-time warning after 1 to 10 hours at work.
+constexpr int workedHoursLine(int hours) {
+    return hours;
+}
+// The hour chime, 1 to 23; hour 0 is the greeting of a new day.
+constexpr int hourChimeLine(int hour) {
+    return 100 + hour;
+}
+// Silent lines of the idle count: five minutes before a break is assumed, and
+// the minute it is (a count of 0 there greets like kLineWelcomeBack).
+constexpr int breakComingLine(int idleMinutes) {
+    return 3000 + idleMinutes;
+}
+constexpr int breakTakenLine(int idleMinutes) {
+    return kLineWelcomeBack + idleMinutes;
+}
+// Today's event in the calendar: 0 the birthday, 10 the special day, the
+// anniversaries between.
+constexpr int eventLine(int event) {
+    return kLineBirthday + event;
+}
 
 // What a line depends on besides its number.
 struct SpeechFacts {

@@ -80,7 +80,7 @@ bool frmTaskTray::load(const QString& programFolder, const QString& commandLine,
 }
 
 // What start-up does once the data is in: the tray icon, the fortunes, the
-// calendar and the main timer (steps 29 to 32).
+// calendar and the main timer.
 void frmTaskTray::afterStartUp() {
     startTray();
     LoadFortunes();

@@ -37,7 +37,7 @@ public:
     TrayOwner& owner() { return owner_; }
 
     // The secretary: tray icon, main timer, speech balloon, pop-up menu.
-    // Doors to the calendar, the memo and later windows (filled by them).
+    // Doors to the calendar, the memo and the other windows (filled by the composition root).
     SecretaryLinks& links() { return links_; }
     // Off (before load) for the screenshot run: no tray icon, no timers, no greeting.
     void setSecretaryActive(bool active) { secretaryActive_ = active; }
@@ -65,9 +65,10 @@ public:
     bool MenuOpen = false;
 
 private:
-    // Start-up step 29: the tray icon and its events, the saving look, the memo's doors.
+    // The tray icon and its events, the saving look, the memo's doors.
     void startTray();
-    // Steps 31-32: the add-on menu, then the main timer with one tick at once.
+    // The add-on menu, then the main timer with one tick at once, so the greeting
+    // and the alarms do not wait a minute.
     void startMainTimer();
     void showMemo();
     void showMainWindow();

@@ -186,7 +186,7 @@ void frmTaskTray::Timer1_Timer(int index) {
     // A file another copy of the program changed is read again: show it.
     if (failed != 0 || fileRevisions() != before) {
         if (links_.MAKECALENDER && links_.calendar && visibleOrNull(links_.calendar()))
-            links_.MAKECALENDER(0);
+            links_.MAKECALENDER();
         if (links_.EXPDENGON && links_.memo && visibleOrNull(links_.memo()))
             links_.EXPDENGON();
     }
@@ -207,13 +207,13 @@ void frmTaskTray::Timer1_Timer(int index) {
     if (plan.switchXmasFace)
         SwitchXmasFace();
     if (plan.batteryFull)
-        SETSERIFU(4000, QString());
+        SETSERIFU(kLineBatteryFull, QString());
 }
 
 void frmTaskTray::freshStartCalendar() {
     if (links_.calendar && visibleOrNull(links_.calendar())) {
         if (links_.MAKECALENDER)
-            links_.MAKECALENDER(0);
+            links_.MAKECALENDER();
         return;
     }
     // A birthday or an anniversary today: the calendar shows its picture.

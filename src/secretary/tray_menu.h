@@ -16,7 +16,7 @@ public:
 
     // Items whose window exists are shown; the default item follows gUseItiran.
     void refresh(const SecretaryLinks& links);
-    // Start-up step 31: captions and tags of the add-on items from the settings.
+    // Captions and tags of the add-on items from the settings, read once at start-up.
     void loadAddOns();
 
     QAction* mnuDCal = nullptr;

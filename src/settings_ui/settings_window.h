@@ -32,7 +32,7 @@ struct SettingsHooks {
     std::function<void(int refreshMemo)> applyHisyoFace;
     std::function<bool()> calendarOpen;
     std::function<void()> reopenCalendar;             // close the open calendar and open it again
-    std::function<void()> redrawCalendar;             // MAKECALENDER(0)
+    std::function<void()> redrawCalendar;             // the open calendar, all of it
     std::function<void()> changeSerifuLocation;       // frmSerifu.ChangeLocate
     std::function<void(int set)> openDataFileManager; // 0 the schedules, 1 the errands
     std::function<void(int topic)> help;

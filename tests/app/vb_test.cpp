@@ -1,11 +1,14 @@
 #include "app/vb.h"
 
+#include "support/row_name.h"
+
 #include <gtest/gtest.h>
 
 namespace rupa {
 namespace {
 
 struct ValCase {
+    const char* name;
     const char* text;
     double value;
 };
@@ -16,13 +19,18 @@ TEST_P(ValTest, ReadsTheLeadingNumber) {
     EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(GetParam().text)), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ValTest,
-                         ::testing::Values(ValCase{"", 0}, ValCase{"abc", 0}, ValCase{" 15", 15},
-                                           ValCase{"12abc", 12}, ValCase{" 1 2", 12}, ValCase{"-45", -45},
-                                           ValCase{"4.5x", 4.5}, ValCase{"1e3", 1000}, ValCase{"&H10", 16},
-                                           ValCase{"&h0000040", 64}, ValCase{"&HFFFF", -1},
-                                           ValCase{"&HFFFFFF", 16777215}, ValCase{"&O17", 15},
-                                           ValCase{"-", 0}, ValCase{"3.", 3}, ValCase{"１２", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ValTest,
+    ::testing::Values(ValCase{"Empty", "", 0}, ValCase{"Letters", "abc", 0},
+                      ValCase{"LeadingBlank", " 15", 15}, ValCase{"DigitsThenLetters", "12abc", 12},
+                      ValCase{"BlanksBetweenDigits", " 1 2", 12}, ValCase{"Negative", "-45", -45},
+                      ValCase{"Decimal", "4.5x", 4.5}, ValCase{"Exponent", "1e3", 1000},
+                      ValCase{"Hex", "&H10", 16}, ValCase{"LowerCaseHexWithZeros", "&h0000040", 64},
+                      ValCase{"HexSixteenBitIsNegative", "&HFFFF", -1},
+                      ValCase{"HexTwentyFourBit", "&HFFFFFF", 16777215}, ValCase{"Octal", "&O17", 15},
+                      ValCase{"SignAlone", "-", 0}, ValCase{"TrailingPoint", "3.", 3},
+                      ValCase{"FullWidthDigits", "１２", 0}),
+    test::RowName());
 
 TEST(Vb, RoundsHalvesToEven) {
     EXPECT_EQ(roundHalfEven(44.5), 44);

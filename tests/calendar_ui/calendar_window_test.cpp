@@ -12,6 +12,7 @@
 #include "memo/notice_window.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 
@@ -140,9 +141,9 @@ TEST_F(CalendarWindowTest, TheNewestOfTwoOverlappingDrawingsWins) {
     c.cmbMonthListIndex = 0; // January begins in column 5
     QTimer::singleShot(0, &c, [&c] {
         c.cmbMonthListIndex = 2; // March begins in column 1
-        c.MAKECALENDER(0);
+        c.MAKECALENDER(Redraw::All);
     });
-    c.MAKECALENDER(0);
+    c.MAKECALENDER(Redraw::All);
     EXPECT_EQ(c.First, QDate(2026, 3, 1));
     EXPECT_EQ(c.lblDay[0].caption, QStringLiteral("1"));
     EXPECT_EQ(c.lblDay[4].caption, QStringLiteral("5"));
@@ -194,18 +195,20 @@ TEST_F(CalendarWindowTest, ResizingByTheGripStopsAt480And240) {
     EXPECT_EQ(c.size(), QSize(320, 240));
 }
 
-TEST_F(CalendarWindowTest, ClosesAfterHalfTheChosenTime) {
+// With four seconds chosen, a calendar left alone goes after two; turning a page counts afresh.
+TEST_F(CalendarWindowTest, ClosesAfterHalfTheChosenTimeLeftAlone) {
     saveDataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("4000"));
     frmCal& c = open();
-    EXPECT_TRUE(c.Timer1.isActive());
-    EXPECT_EQ(c.Timer1.interval(), 400);
-    QTest::qWait(600);
-    EXPECT_TRUE(gCalendarOpen);
-    c.RestartAutoHide(); // an action starts the count again
-    EXPECT_EQ(c.IdleTicks, 0);
-    QTest::qWait(600);
-    EXPECT_TRUE(gCalendarOpen);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !gCalendarOpen; }, 5000));
+    QTest::qWait(1200);
+    ASSERT_TRUE(cal && c.isVisible());
+    c.nextPage();
+    QElapsedTimer alone;
+    alone.start();
+    QTest::qWait(1200);
+    ASSERT_TRUE(cal && c.isVisible()) << "turning the page started the count again";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !cal || !cal->isVisible(); }, 5000));
+    EXPECT_GE(alone.elapsed(), 1800) << "five ticks of a tenth of the time, each up to 5% early";
+    EXPECT_FALSE(gCalendarOpen);
 }
 
 TEST_F(CalendarWindowTest, NoAutomaticCloseWhenTheTimeIsZero) {
@@ -270,7 +273,7 @@ TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
     add(personal(), QStringLiteral("Sch 12/ 24"), QStringLiteral("入社記念日"))->Syubetu =
         QStringLiteral("IC1");
     QList<int> spoken;
-    gCalendarHooks.speak = [&spoken](int line, const QString&) { spoken << line; };
+    gCalendarHooks.announceEvent = [&spoken](int event, const QString&) { spoken << event; };
     {
         frmCal& c = open();
         EXPECT_EQ(c.PendingEvent, 0);
@@ -281,7 +284,7 @@ TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
     }
     picture(QStringLiteral("grp/month/13.bmp"));
     frmCal& c = open();
-    EXPECT_EQ(spoken, QList<int>{5001});
+    EXPECT_EQ(spoken, QList<int>{1});
     EXPECT_EQ(c.PendingEvent, 2);
     EXPECT_TRUE(c.timEvent.isActive());
     EXPECT_TRUE(QTest::qWaitFor([&c] { return !c.timEvent.isActive(); }, 4000));
@@ -447,7 +450,7 @@ TEST_F(CalendarWindowTest, AnIdleCalendarHardlyWakesUp) {
     QTest::qWait(2000);
     qApp->removeEventFilter(&counter);
     EXPECT_LE(counter.count, 10) << "timer events in 2 s of idle";
-    EXPECT_FALSE(c.timToolBox.isActive());
+    EXPECT_EQ(c.picToolBox->y(), 0) << "the toolbox rests in full view";
 }
 
 // The shipped pictures and their layouts in the test's program folder.
@@ -576,14 +579,14 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
     c.setWeekMode(true);
     for (weekPicture = 1; weekPicture <= 15; ++weekPicture) {
         pictureFile = grp + QStringLiteral("week/") + TwoDigits(weekPicture) + QStringLiteral(".bmp");
-        c.MAKECALENDER(0);
+        c.MAKECALENDER(Redraw::All);
         check("week " + std::to_string(weekPicture));
     }
     // A week still to come has its own picture and layout, whatever week picture it would have had.
     pictureFile = grp + QStringLiteral("week/future.bmp");
     for (weekPicture = 1; weekPicture <= 2; ++weekPicture) {
         env.clock().set(QDateTime(QDate(2026, 11, 1), QTime(9, 0)));
-        c.MAKECALENDER(0);
+        c.MAKECALENDER(Redraw::All);
         check("future week after picture " + std::to_string(weekPicture));
         EXPECT_EQ(c.lblDay[0].rect.topLeft(), QPoint(10, 14));
     }

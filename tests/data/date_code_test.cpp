@@ -1,6 +1,7 @@
 #include "data/date_code.h"
 
 #include "app/settings_store.h"
+#include "support/row_name.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace rupa {
 namespace {
 
 struct KindCase {
+    const char* name;
     const char* code;
     int kind;
 };
@@ -19,20 +21,25 @@ TEST_P(SetDateKindTest, ReadsKindOfCode) {
     EXPECT_EQ(SetDateKind(QString::fromUtf8(GetParam().code)), GetParam().kind) << GetParam().code;
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, SetDateKindTest,
-                         testing::Values(KindCase{"Sch 2000/ 1/ 15", 0}, KindCase{"Sch 12/ 25", 1},
-                                         KindCase{"Sch 1/ 5", 1}, KindCase{"Sch 12/ 99/ 4/ 0", 2},
-                                         KindCase{"Sch 1/ 99/ 2/ 1", 2}, KindCase{"Tei 10: 31", 3},
-                                         KindCase{"Tei 10: 1", 3}, KindCase{"Tei 5: 6", 4},
-                                         KindCase{"Tei 1: 0", 4}, KindCase{"Tei 0: 26", 5},
-                                         KindCase{"Tei 0: 11", 5}, KindCase{"Tei 0: 10", 6},
-                                         KindCase{"Tei 0: 0", 6}, KindCase{"Tei 0: 6", 6},
-                                         // Group suffixes do not change the kind.
-                                         KindCase{"Sch 2000/ 12/ 31: 12", 0}, KindCase{"Sch 1/ 15: 3", 1},
-                                         KindCase{"Sch 12/ 99/ 5/ 6: 1", 2}, KindCase{"Tei 10: 9: 2", 3},
-                                         KindCase{"Tei 0: 11: 2", 5}, KindCase{"Tei 0: 1: 99", 6}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SetDateKindTest,
+    testing::Values(
+        KindCase{"OnceYearMonthDay", "Sch 2000/ 1/ 15", 0}, KindCase{"YearlyDay", "Sch 12/ 25", 1},
+        KindCase{"YearlySingleDigitDay", "Sch 1/ 5", 1}, KindCase{"YearlyNthWeekday", "Sch 12/ 99/ 4/ 0", 2},
+        KindCase{"YearlyNthMonday", "Sch 1/ 99/ 2/ 1", 2}, KindCase{"MonthlyDay31", "Tei 10: 31", 3},
+        KindCase{"MonthlyDay1", "Tei 10: 1", 3}, KindCase{"MonthlyFifthSaturday", "Tei 5: 6", 4},
+        KindCase{"MonthlyFirstSunday", "Tei 1: 0", 4}, KindCase{"BiweeklyBWeekSaturday", "Tei 0: 26", 5},
+        KindCase{"BiweeklyAWeekMonday", "Tei 0: 11", 5}, KindCase{"TenStillReadsAsWeekly", "Tei 0: 10", 6},
+        KindCase{"WeeklySunday", "Tei 0: 0", 6}, KindCase{"WeeklySaturday", "Tei 0: 6", 6},
+        // Group suffixes do not change the kind.
+        KindCase{"OnceWithGroup", "Sch 2000/ 12/ 31: 12", 0}, KindCase{"YearlyWithGroup", "Sch 1/ 15: 3", 1},
+        KindCase{"YearlyNthWeekdayWithGroup", "Sch 12/ 99/ 5/ 6: 1", 2},
+        KindCase{"MonthlyWithGroup", "Tei 10: 9: 2", 3}, KindCase{"BiweeklyWithGroup", "Tei 0: 11: 2", 5},
+        KindCase{"WeeklyWithGroup", "Tei 0: 1: 99", 6}),
+    test::RowName());
 
 struct BaseCase {
+    const char* name;
     const char* code;
     const char* base;
 };
@@ -43,13 +50,17 @@ TEST_P(BaseSetDateTest, StripsGroupSuffix) {
     EXPECT_EQ(BaseSetDate(QString::fromUtf8(GetParam().code)), QString::fromUtf8(GetParam().base));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, BaseSetDateTest,
-    testing::Values(BaseCase{"Sch 1/ 15: 12", "Sch 1/ 15"}, BaseCase{"Sch 1/ 15: 3", "Sch 1/ 15"},
-                    BaseCase{"Tei 0: 1", "Tei 0: 1"}, BaseCase{"Tei 0: 11: 2", "Tei 0: 11"},
-                    BaseCase{"Tei 10: 31", "Tei 10: 31"}, BaseCase{"Tei 10: 5", "Tei 10: 5"},
-                    BaseCase{"Sch 2000/ 1/ 15", "Sch 2000/ 1/ 15"}, BaseCase{"Tei 0: 1: 99", "Tei 0: 1"},
-                    BaseCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Codes, BaseSetDateTest,
+                         testing::Values(BaseCase{"YearlyGroupTwelve", "Sch 1/ 15: 12", "Sch 1/ 15"},
+                                         BaseCase{"YearlyGroupThree", "Sch 1/ 15: 3", "Sch 1/ 15"},
+                                         BaseCase{"WeeklyNoGroup", "Tei 0: 1", "Tei 0: 1"},
+                                         BaseCase{"BiweeklyGroup", "Tei 0: 11: 2", "Tei 0: 11"},
+                                         BaseCase{"MonthlyDay31NoGroup", "Tei 10: 31", "Tei 10: 31"},
+                                         BaseCase{"MonthlyDay5NoGroup", "Tei 10: 5", "Tei 10: 5"},
+                                         BaseCase{"OnceNoGroup", "Sch 2000/ 1/ 15", "Sch 2000/ 1/ 15"},
+                                         BaseCase{"WeeklyGroup99", "Tei 0: 1: 99", "Tei 0: 1"},
+                                         BaseCase{"Empty", "", ""}),
+                         test::RowName());
 
 // Every maker's code, on every day of a leap year, keeps its kind and loses
 // exactly the suffix any group number adds.
@@ -111,6 +122,7 @@ TEST(DateCodeTest, WeeksAlternateFromMondayToSunday) {
 }
 
 struct PhraseCase {
+    const char* name;
     int kind;
     const char* western; // setting Gengou "0"
     const char* era;     // setting Gengou "1"
@@ -132,16 +144,18 @@ TEST_P(KindPhraseTest, DescribesKindForDate) {
     EXPECT_EQ(KindPhrase(date, c.kind), QString::fromUtf8(c.era));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KindPhraseTest,
-                         testing::Values(PhraseCase{0, " 2000年 1月 10日の予定", "平成 12年 1月 10日の予定"},
-                                         PhraseCase{1, "毎年 1月 10日の予定", "毎年 1月 10日の予定"},
-                                         PhraseCase{2, "毎年 1月第 2 月曜日の予定",
-                                                    "毎年 1月第 2 月曜日の予定"},
-                                         PhraseCase{3, "毎月 10日の予定", "毎月 10日の予定"},
-                                         PhraseCase{4, "毎月第 2 月曜日の予定", "毎月第 2 月曜日の予定"},
-                                         PhraseCase{5, "隔週 月曜日の予定", "隔週 月曜日の予定"},
-                                         PhraseCase{6, "毎週 月曜日の予定", "毎週 月曜日の予定"},
-                                         PhraseCase{7, "", ""}, PhraseCase{-1, "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindPhraseTest,
+    testing::Values(PhraseCase{"Once", 0, " 2000年 1月 10日の予定", "平成 12年 1月 10日の予定"},
+                    PhraseCase{"YearlyDay", 1, "毎年 1月 10日の予定", "毎年 1月 10日の予定"},
+                    PhraseCase{"YearlyNthWeekday", 2, "毎年 1月第 2 月曜日の予定",
+                               "毎年 1月第 2 月曜日の予定"},
+                    PhraseCase{"MonthlyDay", 3, "毎月 10日の予定", "毎月 10日の予定"},
+                    PhraseCase{"MonthlyNthWeekday", 4, "毎月第 2 月曜日の予定", "毎月第 2 月曜日の予定"},
+                    PhraseCase{"Biweekly", 5, "隔週 月曜日の予定", "隔週 月曜日の予定"},
+                    PhraseCase{"Weekly", 6, "毎週 月曜日の予定", "毎週 月曜日の予定"},
+                    PhraseCase{"UnknownKind", 7, "", ""}, PhraseCase{"NegativeKind", -1, "", ""}),
+    test::RowName());
 
 TEST(KindPhraseWeekTest, FifthWeekdayOfMonth) {
     test::TestEnv env;

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "data/date_code.h"
+#include "support/row_name.h"
 #include "support/schedule_set_fixture.h"
 
 #include <QFile>
@@ -39,8 +40,9 @@ QStringList holidaysShown(const QDate& date) {
 }
 
 struct CodeCase {
-    int year;
     const char* name;
+    int year;
+    const char* holiday;
     const char* code;
 };
 
@@ -48,7 +50,7 @@ class YearCodes : public ScheduleSetFixture, public ::testing::WithParamInterfac
 
 TEST_P(YearCodes, TheYearDependentHolidaysGetTheYearsCode) {
     UpdateHolidays(GetParam().year);
-    const RecordPtr r = named(holidayFile(), QString::fromUtf8(GetParam().name));
+    const RecordPtr r = named(holidayFile(), QString::fromUtf8(GetParam().holiday));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->SetDate, QString::fromLatin1(GetParam().code));
     EXPECT_EQ(holidayFile().ColData.item(r->SetDate), r);
@@ -59,14 +61,21 @@ TEST_P(YearCodes, TheYearDependentHolidaysGetTheYearsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Years, YearCodes,
-    ::testing::Values(
-        CodeCase{2000, "秋分の日", "Sch 9/ 23"}, CodeCase{2000, "春分の日", "Sch 3/ 20"},
-        CodeCase{2000, "成人の日", "Sch 1/ 99/ 2/ 1"}, CodeCase{2000, "体育の日", "Sch 10/ 99/ 2/ 1"},
-        CodeCase{1999, "秋分の日", "Sch 9/ 23"}, CodeCase{1999, "春分の日", "Sch 3/ 21"},
-        CodeCase{1999, "成人の日", "Sch 1/ 15"}, CodeCase{1999, "体育の日", "Sch 10/ 10"},
-        CodeCase{2012, "秋分の日", "Sch 9/ 22"}, CodeCase{2002, "春分の日", "Sch 3/ 21"},
-        CodeCase{2024, "スポーツの日", "Sch 10/ 99/ 2/ 1"}, CodeCase{2020, "スポーツの日", "Sch 2020/ 7/ 24"},
-        CodeCase{2019, "天皇の即位の日", "Sch 2019/ 5/ 1"}, CodeCase{2009, "国民の休日", "Sch 2009/ 9/ 22"}));
+    ::testing::Values(CodeCase{"AutumnEquinox2000", 2000, "秋分の日", "Sch 9/ 23"},
+                      CodeCase{"VernalEquinox2000", 2000, "春分の日", "Sch 3/ 20"},
+                      CodeCase{"ComingOfAgeDay2000", 2000, "成人の日", "Sch 1/ 99/ 2/ 1"},
+                      CodeCase{"HealthAndSportsDay2000", 2000, "体育の日", "Sch 10/ 99/ 2/ 1"},
+                      CodeCase{"AutumnEquinox1999", 1999, "秋分の日", "Sch 9/ 23"},
+                      CodeCase{"VernalEquinox1999", 1999, "春分の日", "Sch 3/ 21"},
+                      CodeCase{"ComingOfAgeDay1999", 1999, "成人の日", "Sch 1/ 15"},
+                      CodeCase{"HealthAndSportsDay1999", 1999, "体育の日", "Sch 10/ 10"},
+                      CodeCase{"AutumnEquinox2012", 2012, "秋分の日", "Sch 9/ 22"},
+                      CodeCase{"VernalEquinox2002", 2002, "春分の日", "Sch 3/ 21"},
+                      CodeCase{"SportsDay2024", 2024, "スポーツの日", "Sch 10/ 99/ 2/ 1"},
+                      CodeCase{"SportsDayMoved2020", 2020, "スポーツの日", "Sch 2020/ 7/ 24"},
+                      CodeCase{"EnthronementDay2019", 2019, "天皇の即位の日", "Sch 2019/ 5/ 1"},
+                      CodeCase{"CitizensHoliday2009", 2009, "国民の休日", "Sch 2009/ 9/ 22"}),
+    test::RowName());
 
 using Holidays = ScheduleSetFixture;
 

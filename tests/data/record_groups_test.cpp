@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/ini_file.h"
 #include "data/data_file.h"
+#include "support/row_name.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace rupa {
 namespace {
 
 struct KindCase {
+    const char* name;
     int kind;
     const char* code;
     int number;
@@ -26,12 +28,15 @@ TEST_P(MakeSetDateTest, CodeAndNumberOfEachKind) {
     EXPECT_EQ(KindNumber(GetParam().kind), GetParam().number);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, MakeSetDateTest,
-                         ::testing::Values(KindCase{0, "Sch 2000/ 1/ 10", 1}, KindCase{1, "Sch 1/ 10", 3},
-                                           KindCase{2, "Sch 1/ 99/ 2/ 1", 5}, KindCase{3, "Tei 10: 10", 13},
-                                           KindCase{4, "Tei 2: 1", 14}, KindCase{5, "Tei 0: 11", 12},
-                                           KindCase{6, "Tei 0: 1", 11}, KindCase{7, "", 0},
-                                           KindCase{-1, "", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    AllKinds, MakeSetDateTest,
+    ::testing::Values(KindCase{"Once", 0, "Sch 2000/ 1/ 10", 1}, KindCase{"Yearly", 1, "Sch 1/ 10", 3},
+                      KindCase{"YearlyNthWeekday", 2, "Sch 1/ 99/ 2/ 1", 5},
+                      KindCase{"Monthly", 3, "Tei 10: 10", 13},
+                      KindCase{"MonthlyNthWeekday", 4, "Tei 2: 1", 14},
+                      KindCase{"Biweekly", 5, "Tei 0: 11", 12}, KindCase{"Weekly", 6, "Tei 0: 1", 11},
+                      KindCase{"UnknownKind", 7, "", 0}, KindCase{"NegativeKind", -1, "", 0}),
+    test::RowName());
 
 TEST(NewRecordTest, TakesTheKindsLookTheDefaultPeriodAndTheFilesIcon) {
     test::TestEnv env;

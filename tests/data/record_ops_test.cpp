@@ -1,5 +1,7 @@
 #include "data/record_ops.h"
 
+#include "support/row_name.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -62,7 +64,7 @@ TEST(RecordOpsTest, CopyRecordsKeysBySetDateAndKeepsDuplicatesWithoutKey) {
 }
 
 struct FieldChange {
-    const char* field;
+    const char* name; // the field changed
     std::function<void(OneData&)> change;
     bool stillSame;
 };
@@ -75,8 +77,8 @@ TEST_P(SameRecordsTest, ComparesStoredFieldsExceptMemo) {
     GetParam().change(changed);
     const RecordCollection a = collectionOf({filled(QStringLiteral("Tei 0: 1")), base});
     const RecordCollection b = collectionOf({filled(QStringLiteral("Tei 0: 1")), changed});
-    EXPECT_EQ(SameRecords(a, b), GetParam().stillSame) << GetParam().field;
-    EXPECT_EQ(SameRecords(b, a), GetParam().stillSame) << GetParam().field;
+    EXPECT_EQ(SameRecords(a, b), GetParam().stillSame) << GetParam().name;
+    EXPECT_EQ(SameRecords(b, a), GetParam().stillSame) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldChange{"Icon", [](OneData& r) { r.Icon = 0; }, false},
                     FieldChange{"Memo", [](OneData& r) { r.Memo = QStringLiteral("別"); }, true},
                     FieldChange{"Compare", [](OneData& r) { r.Compare.clear(); }, true},
-                    FieldChange{"Container", [](OneData& r) { r.Container = nullptr; }, true}));
+                    FieldChange{"Container", [](OneData& r) { r.Container = nullptr; }, true}),
+    test::RowName());
 
 TEST(RecordOpsTest, SameRecordsNeedsSameCountAndOrder) {
     const OneData x = filled(QStringLiteral("Sch 1/ 15"));

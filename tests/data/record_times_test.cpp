@@ -1,5 +1,6 @@
 #include "data/record_times.h"
 
+#include "support/row_name.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ namespace rupa {
 namespace {
 
 struct TimesCase {
+    const char* name;
     const char* text;
     QList<QTime> times;
 };
@@ -20,18 +22,22 @@ TEST_P(ParseTimesTest, ReadsTimeField) {
     EXPECT_EQ(ParseTimes(r), GetParam().times) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseTimesTest,
-                         testing::Values(TimesCase{"", {}}, TimesCase{"0", {}}, TimesCase{"0:", {}},
-                                         TimesCase{"0:8:00:00*", {}}, TimesCase{"1:8:00:00*", {QTime(8, 0)}},
-                                         TimesCase{"2:9:30:00*10:15:00*", {QTime(9, 30), QTime(10, 15)}},
-                                         TimesCase{"1:23:59:59*", {QTime(23, 59, 59)}},
-                                         // The count limits what is read; a short text gives what it has.
-                                         TimesCase{"1:8:00:00*9:00:00*", {QTime(8, 0)}},
-                                         TimesCase{"3:8:00:00*", {QTime(8, 0)}},
-                                         // Reading stops at the first entry that is not a time.
-                                         TimesCase{"2:8:00:00*x*", {QTime(8, 0)}},
-                                         TimesCase{"2:25:00:00*9:00:00*", {}}, TimesCase{"1 8:00:00*", {}},
-                                         TimesCase{"x:8:00:00*", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseTimesTest,
+    testing::Values(TimesCase{"Empty", "", {}}, TimesCase{"CountAlone", "0", {}},
+                    TimesCase{"NoTimes", "0:", {}}, TimesCase{"CountZeroIgnoresTimes", "0:8:00:00*", {}},
+                    TimesCase{"OneTime", "1:8:00:00*", {QTime(8, 0)}},
+                    TimesCase{"TwoTimes", "2:9:30:00*10:15:00*", {QTime(9, 30), QTime(10, 15)}},
+                    TimesCase{"LastSecondOfTheDay", "1:23:59:59*", {QTime(23, 59, 59)}},
+                    // The count limits what is read; a short text gives what it has.
+                    TimesCase{"CountLimitsTheTimes", "1:8:00:00*9:00:00*", {QTime(8, 0)}},
+                    TimesCase{"ShortTextGivesWhatItHas", "3:8:00:00*", {QTime(8, 0)}},
+                    // Reading stops at the first entry that is not a time.
+                    TimesCase{"StopsAtANonTime", "2:8:00:00*x*", {QTime(8, 0)}},
+                    TimesCase{"HourOutOfRange", "2:25:00:00*9:00:00*", {}},
+                    TimesCase{"NoColonAfterCount", "1 8:00:00*", {}},
+                    TimesCase{"CountNotANumber", "x:8:00:00*", {}}),
+    test::RowName());
 
 class FormatTimesTest : public testing::TestWithParam<TimesCase> {};
 
@@ -54,11 +60,13 @@ QList<QTime> hours(int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, FormatTimesTest,
-    testing::Values(TimesCase{"0:", {}}, TimesCase{"1:8:00:00*", {QTime(8, 0)}},
-                    TimesCase{"2:9:30:00*10:15:00*", {QTime(9, 30), QTime(10, 15)}},
-                    TimesCase{"1:0:00:05*", {QTime(0, 0, 5)}},
-                    TimesCase{"9:0:05:09*1:05:09*2:05:09*3:05:09*4:05:09*5:05:09*6:05:09*7:05:09*8:05:09*",
-                              hours(9)}));
+    testing::Values(TimesCase{"None", "0:", {}}, TimesCase{"One", "1:8:00:00*", {QTime(8, 0)}},
+                    TimesCase{"Two", "2:9:30:00*10:15:00*", {QTime(9, 30), QTime(10, 15)}},
+                    TimesCase{"SecondsKept", "1:0:00:05*", {QTime(0, 0, 5)}},
+                    TimesCase{"Nine",
+                              "9:0:05:09*1:05:09*2:05:09*3:05:09*4:05:09*5:05:09*6:05:09*7:05:09*8:05:09*",
+                              hours(9)}),
+    test::RowName());
 
 TEST(FormatTimesTest, TooManyTimesAreReportedAndStillWritten) {
     test::TestEnv env;

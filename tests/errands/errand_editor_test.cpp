@@ -21,7 +21,8 @@ Rgb3 channels(qint32 c) {
     return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
 }
 
-TEST(ErrandAttributes, PostedErrandTextAsDocumented) {
+// The attribute text is a fixed-width record that other machines read column by column.
+TEST(ErrandAttributes, PostedErrandPacksIntoFixedWidthColumns) {
     YoukenAttr a;
     a.Left = 300;
     a.Top = 450;

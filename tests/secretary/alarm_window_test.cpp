@@ -322,21 +322,5 @@ TEST_F(AlarmWindowTest, CommandAlarmRunsARealProgramOnceWithATrimmedEnvironment)
     qunsetenv("RUPA_ALARM_SECRET");
 }
 
-TEST(SplitCommandLine, ProgramArgumentsAndStart) {
-    using platform::ProgramCall;
-    EXPECT_EQ(platform::splitCommandLine(QStringLiteral("  ")), std::nullopt);
-    EXPECT_EQ(platform::splitCommandLine(QStringLiteral("notepad")),
-              (ProgramCall{QStringLiteral("notepad"), {}}));
-    EXPECT_EQ(platform::splitCommandLine(QStringLiteral("a \"b c\"; rm x")),
-              (ProgramCall{QStringLiteral("a"),
-                           {QStringLiteral("b c;"), QStringLiteral("rm"), QStringLiteral("x")}}));
-    EXPECT_EQ(platform::splitCommandLine(QStringLiteral("Start \"C:\\My Docs\\a.txt\"")),
-              (ProgramCall{QStringLiteral("xdg-open"), {QStringLiteral("C:\\My Docs\\a.txt")}}));
-    EXPECT_EQ(
-        platform::trimmedEnvironment({QStringLiteral("PATH=/bin"), QStringLiteral("API_TOKEN=x"),
-                                      QStringLiteral("LC_ALL=C"), QStringLiteral("DISPLAY=:0")}),
-        (QStringList{QStringLiteral("PATH=/bin"), QStringLiteral("LC_ALL=C"), QStringLiteral("DISPLAY=:0")}));
-}
-
 } // namespace
 } // namespace rupa

@@ -1,6 +1,7 @@
 #include "secretary/main_timer.h"
 
 #include "platform/clock.h"
+#include "secretary/speech_lines.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -57,7 +58,7 @@ TEST(MainTimer, MidnightBringsAFreshStartWithoutAnHourChime) {
     EXPECT_FALSE(midnight.cameBack);
     EXPECT_TRUE(midnight.mayRenewWallpaper);
     ASSERT_TRUE(midnight.speech);
-    EXPECT_EQ(*midnight.speech, 0) << "the greeting, not line 100";
+    EXPECT_EQ(*midnight.speech, kLineGreeting) << "the greeting, not the chime of hour 0";
     EXPECT_FALSE(midnight.switchXmasFace);
     EXPECT_EQ(t.c_.LastHour, 0);
     EXPECT_EQ(t.c_.CalShownAt, 5);
@@ -77,7 +78,7 @@ TEST(MainTimer, ALongPauseBetweenTicksIsAFreshStartAShortOneIsNot) {
         const TickPlan p = t.after(c.gapSeconds, true);
         EXPECT_EQ(p.freshStart, c.fresh) << c.gapSeconds << " s";
         if (c.fresh) {
-            EXPECT_EQ(p.speech.value_or(-1), 0);
+            EXPECT_EQ(p.speech.value_or(-1), kLineGreeting);
             EXPECT_EQ(t.c_.MinuteCounter, 1);
         }
     }
@@ -89,8 +90,11 @@ TEST(MainTimer, BreakWarningAndBreakFollowClearTime) {
         std::vector<int> lines; // over 60 idle minutes
     };
     const Case cases[] = {
-        {45, {3040, 3145}}, {15, {3115}},           // too short for a warning
-        {20, {3015, 3120}}, {19, {3119}}, {60, {}}, // never reached: the idle count stops at 51
+        {45, {breakComingLine(40), breakTakenLine(45)}},
+        {15, {breakTakenLine(15)}}, // too short for a warning
+        {20, {breakComingLine(15), breakTakenLine(20)}},
+        {19, {breakTakenLine(19)}},
+        {60, {}}, // never reached: the idle count stops at 51
         {99, {}},
     };
     for (const Case& c : cases) {
@@ -99,7 +103,7 @@ TEST(MainTimer, BreakWarningAndBreakFollowClearTime) {
         t.minute(true);
         std::vector<int> breakLines;
         for (int line : t.minutes(60, false))
-            if (line >= 3000)
+            if (line >= breakComingLine(0))
                 breakLines.push_back(line);
         EXPECT_EQ(breakLines, c.lines) << "ClearTime " << c.clearTime;
         EXPECT_EQ(t.c_.IdleMinutes, 51);
@@ -135,7 +139,7 @@ TEST(MainTimer, ReturningAfterMoreThanFiftyIdleMinutesIsAFreshStart) {
             EXPECT_EQ(p.freshStart, idle == 51) << clearTime << "/" << idle;
             if (idle == 51) {
                 EXPECT_TRUE(p.cameBack);
-                EXPECT_EQ(p.speech.value_or(-1), 3100);
+                EXPECT_EQ(p.speech.value_or(-1), kLineWelcomeBack);
                 EXPECT_FALSE(p.mayRenewWallpaper) << "a return during the day keeps the wallpaper";
             }
             EXPECT_EQ(t.c_.IdleMinutes, 0);
@@ -155,12 +159,12 @@ TEST(MainTimer, AReturnJustAfterMidnightMayRenewTheWallpaper) {
 TEST(MainTimer, WorkingHoursAndHourChimes) {
     Ticks t(at(8, 29, 5));
     const std::vector<int> lines = t.minutes(13 * 60, true);
-    // Line 0 at the first tick (count 0), the chime on every hour, a
-    // working line every hour from the half hour; from the tenth hour on line 10 repeats.
-    std::vector<int> expected{0};
+    // The greeting at the first tick (count 0), the chime on every hour, a
+    // working line every hour from the half hour; from the tenth hour on the tenth repeats.
+    std::vector<int> expected{kLineGreeting};
     for (int h = 9; h <= 21; ++h) {
-        expected.push_back(100 + h);
-        expected.push_back(std::min(h - 8, 10));
+        expected.push_back(hourChimeLine(h));
+        expected.push_back(workedHoursLine(std::min(h - 8, 10)));
     }
     expected.pop_back(); // the last half hour lies after the 13 hours
     EXPECT_EQ(lines, expected);
@@ -170,7 +174,7 @@ TEST(MainTimer, NoonChimeAndMinuteCountAfterTheTenthHour) {
     Ticks t(at(11, 59, 5));
     t.c_.MinuteCounter = 601;
     const TickPlan p = t.minute(true);
-    EXPECT_EQ(p.speech.value_or(-1), 112);
+    EXPECT_EQ(p.speech.value_or(-1), hourChimeLine(12));
     EXPECT_TRUE(p.switchXmasFace);
     EXPECT_EQ(t.c_.MinuteCounter, 602);
     t.minute(true);
@@ -180,7 +184,7 @@ TEST(MainTimer, NoonChimeAndMinuteCountAfterTheTenthHour) {
 TEST(MainTimer, BatteryLineOnlyWhenAChargeCompletes) {
     struct Case {
         std::vector<int> readings;
-        int fullAt; // tick index with line 4000, -1 = none
+        int fullAt; // tick index with the battery line, -1 = none
     };
     const Case cases[] = {
         {{80, 99, 100, 100}, 2},

@@ -52,7 +52,7 @@ protected:
 TEST_F(SerifuTest, ALineStaysItsTicksWhileTheIconTalks) {
     frmSerifu s(hooks());
     QSignalSpy ended(&s, &frmSerifu::lineEnded);
-    s.SETSERIFU(112, QString());
+    s.SETSERIFU(hourChimeLine(12), QString());
     EXPECT_TRUE(s.balloonShown());
     EXPECT_TRUE(s.Timer2.isActive());
     EXPECT_EQ(s.lblSerifu->text(), QStringLiteral("正午になりました。\r\n昼食はどうしますか。"));
@@ -81,21 +81,22 @@ TEST_F(SerifuTest, ALineStaysItsTicksWhileTheIconTalks) {
 TEST_F(SerifuTest, SilentBalloonStillRebuildsTheMemo) {
     saveDataSetting(QStringLiteral("Serifu"), QStringLiteral("False"));
     frmSerifu s(hooks());
-    s.SETSERIFU(0, QString());
+    s.SETSERIFU(kLineGreeting, QString());
     EXPECT_EQ(memoRebuilt, 1);
     EXPECT_FALSE(s.balloonShown());
-    s.SETSERIFU(3040, QString());
+    s.SETSERIFU(breakComingLine(40), QString());
     EXPECT_EQ(memoRebuilt, 1);
 }
 
 TEST_F(SerifuTest, WithTheCalendarOpenTheLineGoesIntoItsTip) {
     calendarOpen = true;
     frmSerifu s(hooks());
-    s.SETSERIFU(5010, QString());
+    s.SETSERIFU(kLineSpecialDay, QString());
     EXPECT_EQ(calendarTips, QStringList{QStringLiteral("今日は特別な日です。カレンダーを表示してみて。")});
     EXPECT_FALSE(s.balloonShown());
-    EXPECT_FALSE(s.Timer2.isActive());
     EXPECT_TRUE(s.ShownInCalendar);
+    QTest::qWait(500);
+    EXPECT_TRUE(faces.empty()) << "the tray icon does not talk for a line shown in the tip";
 }
 
 TEST_F(SerifuTest, WithoutAStoredPlaceTheBalloonSpeaksFromTheTrayIcon) {
@@ -104,7 +105,7 @@ TEST_F(SerifuTest, WithoutAStoredPlaceTheBalloonSpeaksFromTheTrayIcon) {
     const QRect calendar(700, 450, 324, 290);
     h.surroundings = [&] { return BalloonSurroundings{icon, QRect(0, 0, 1024, 740), {calendar}}; };
     frmSerifu s(std::move(h));
-    s.SETSERIFU(112, QString());
+    s.SETSERIFU(hourChimeLine(12), QString());
     ASSERT_TRUE(s.balloonShown());
     EXPECT_FALSE(s.geometry().intersects(calendar));
     EXPECT_TRUE(QRect(0, 0, 1024, 740).contains(s.geometry()));
@@ -114,13 +115,13 @@ TEST_F(SerifuTest, WithoutAStoredPlaceTheBalloonSpeaksFromTheTrayIcon) {
     // A place the user chose stays hers.
     saveDataSetting(QStringLiteral("SerifuLeftdef"), QStringLiteral(" 900"));
     saveDataSetting(QStringLiteral("SerifuTopdef"), QStringLiteral(" 300"));
-    s.SETSERIFU(112, QString());
+    s.SETSERIFU(hourChimeLine(12), QString());
     EXPECT_EQ(s.geometry().topLeft(), QPoint(60, 20));
 }
 
 TEST_F(SerifuTest, UnknownLineIsReportedThenSaid) {
     frmSerifu s(hooks());
-    s.SETSERIFU(777, QString());
+    s.SETSERIFU(777, QString()); // no line has this number
     const QString text =
         QStringLiteral("何かバグがあります。\r\n作者に連絡してください。\r\nＩｎｄｅｘ＝777");
     EXPECT_EQ(env.box().texts(), QStringList{text});
@@ -132,7 +133,7 @@ TEST_F(SerifuTest, StoredPlaceAndDrop) {
     saveDataSetting(QStringLiteral("SerifuLeftdef"), QStringLiteral(" 900"));
     saveDataSetting(QStringLiteral("SerifuTopdef"), QStringLiteral(" 9000"));
     frmSerifu s(hooks());
-    s.SETSERIFU(101, QString());
+    s.SETSERIFU(hourChimeLine(1), QString());
     EXPECT_EQ(s.SerifuLeft, 900);
     EXPECT_EQ(s.SerifuTop, 9000 - 768 * 15) << "beyond the middle: counted from the bottom";
     EXPECT_EQ(s.geometry().left(), 60);
@@ -156,7 +157,7 @@ TEST_F(SerifuTest, StoredPlaceAndDrop) {
 
 TEST_F(SerifuTest, DraggingWithTheMouseStoresThePlace) {
     frmSerifu s(hooks());
-    s.SETSERIFU(101, QString());
+    s.SETSERIFU(hourChimeLine(1), QString());
     const QPoint start = s.pos();
     QTest::mousePress(&s, Qt::LeftButton, {}, QPoint(20, 20));
     QMouseEvent move(QEvent::MouseMove, QPointF(QPoint(20, 20) - QPoint(500, 300)),
@@ -172,7 +173,7 @@ TEST_F(SerifuTest, FarewellButtonsCountDownAndCancel) {
     WriteIniValue(QStringLiteral("CheckBeforeEnd"), QStringLiteral("UseCheck"), QStringLiteral("True"));
     gEnding = true;
     frmSerifu s(hooks());
-    s.SETSERIFU(2000, QString());
+    s.SETSERIFU(kLineFarewell, QString());
     EXPECT_TRUE(s.farewellButtonsShown());
     EXPECT_EQ(s.Command1[0]->text(), QStringLiteral("終了中止  (ESC)"));
     EXPECT_EQ(s.DisplayTicks, static_cast<int>(s.lblSerifu->text().size()) / 3);
@@ -194,7 +195,7 @@ TEST_F(SerifuTest, FarewellEndsAtOnceWithItsButton) {
     WriteIniValue(QStringLiteral("CheckBeforeEnd"), QStringLiteral("UseCheck"), QStringLiteral("True"));
     frmSerifu s(hooks());
     QSignalSpy ended(&s, &frmSerifu::lineEnded);
-    s.SETSERIFU(2000, QString());
+    s.SETSERIFU(kLineFarewell, QString());
     s.Command1[1]->click();
     s.Timer2_Timer();
     EXPECT_EQ(ended.count(), 1);

@@ -43,13 +43,17 @@ namespace {
 
 // Civil dates on which a lunar month begins, as the almanacs print them.
 struct MonthStartCase {
-    const char* what;
+    const char* name;
     int y, m, d;
     LunarDate first;
 };
 
 void PrintTo(const MonthStartCase& c, std::ostream* os) {
-    *os << c.what;
+    *os << c.name;
+}
+
+std::string caseName(const testing::TestParamInfo<MonthStartCase>& info) {
+    return info.param.name;
 }
 
 class MonthStart : public testing::TestWithParam<MonthStartCase> {};
@@ -66,47 +70,52 @@ TEST_P(MonthStart, BeginsOnTheDayOfItsNewMoon) {
 
 INSTANTIATE_TEST_SUITE_P(
     NewYears, MonthStart,
-    testing::Values(MonthStartCase{"2024", 2024, 2, 10, {2024, 1, 1, false}},
-                    MonthStartCase{"2025", 2025, 1, 29, {2025, 1, 1, false}},
+    testing::Values(MonthStartCase{"NewYear2024", 2024, 2, 10, {2024, 1, 1, false}},
+                    MonthStartCase{"NewYear2025", 2025, 1, 29, {2025, 1, 1, false}},
                     MonthStartCase{
-                        "1873 first under the western calendar", 1873, 1, 29, {1873, 1, 1, false}}));
+                        "NewYear1873FirstUnderTheWesternCalendar", 1873, 1, 29, {1873, 1, 1, false}}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(LeapMonths, MonthStart,
-                         testing::Values(MonthStartCase{"leap 3rd 2012", 2012, 4, 21, {2012, 3, 1, true}},
-                                         MonthStartCase{"leap 9th 2014", 2014, 10, 24, {2014, 9, 1, true}},
-                                         MonthStartCase{"leap 5th 2017", 2017, 6, 24, {2017, 5, 1, true}},
-                                         MonthStartCase{"leap 4th 2020", 2020, 5, 23, {2020, 4, 1, true}},
-                                         MonthStartCase{"leap 2nd 2023", 2023, 3, 22, {2023, 2, 1, true}},
+                         testing::Values(MonthStartCase{"Leap3rd2012", 2012, 4, 21, {2012, 3, 1, true}},
+                                         MonthStartCase{"Leap9th2014", 2014, 10, 24, {2014, 9, 1, true}},
+                                         MonthStartCase{"Leap5th2017", 2017, 6, 24, {2017, 5, 1, true}},
+                                         MonthStartCase{"Leap4th2020", 2020, 5, 23, {2020, 4, 1, true}},
+                                         MonthStartCase{"Leap2nd2023", 2023, 3, 22, {2023, 2, 1, true}},
                                          // The grain-rain term and the new moon share 1947-04-21, so the
                                          // month before it has no principal term.
-                                         MonthStartCase{"leap 2nd 1947", 1947, 3, 23, {1947, 2, 1, true}},
-                                         MonthStartCase{"3rd after it", 1947, 4, 21, {1947, 3, 1, false}}));
+                                         MonthStartCase{"Leap2nd1947", 1947, 3, 23, {1947, 2, 1, true}},
+                                         MonthStartCase{
+                                             "Third1947AfterIt", 1947, 4, 21, {1947, 3, 1, false}}),
+                         caseName);
 
 // The months around the leap of 2033, where the usual pins cannot all hold:
 // the month from 08-25 has no principal term yet is no leap month.
 INSTANTIATE_TEST_SUITE_P(
     Year2033, MonthStart,
-    testing::Values(MonthStartCase{"8th without a principal term", 2033, 8, 25, {2033, 8, 1, false}},
-                    MonthStartCase{"9th", 2033, 9, 23, {2033, 9, 1, false}},
-                    MonthStartCase{"11th", 2033, 11, 22, {2033, 11, 1, false}},
-                    MonthStartCase{"leap 11th", 2033, 12, 22, {2033, 11, 1, true}},
-                    MonthStartCase{"12th", 2034, 1, 20, {2033, 12, 1, false}},
-                    MonthStartCase{"new year 2034", 2034, 2, 19, {2034, 1, 1, false}}));
+    testing::Values(MonthStartCase{"Eighth2033WithoutAPrincipalTerm", 2033, 8, 25, {2033, 8, 1, false}},
+                    MonthStartCase{"Ninth2033", 2033, 9, 23, {2033, 9, 1, false}},
+                    MonthStartCase{"Eleventh2033", 2033, 11, 22, {2033, 11, 1, false}},
+                    MonthStartCase{"Leap11th2033", 2033, 12, 22, {2033, 11, 1, true}},
+                    MonthStartCase{"Twelfth2033", 2034, 1, 20, {2033, 12, 1, false}},
+                    MonthStartCase{"NewYear2034", 2034, 2, 19, {2034, 1, 1, false}}),
+    caseName);
 
 // New moons within a minute or two of midnight: the time scale, the clock
 // offset and the precision all show here.
 INSTANTIATE_TEST_SUITE_P(
     NearMidnight, MonthStart,
-    testing::Values(MonthStartCase{"1908 new moon 23:59", 1908, 9, 25, {1908, 9, 1, false}},
-                    MonthStartCase{"2005 new moon 00:01", 2005, 12, 2, {2005, 11, 1, false}},
-                    MonthStartCase{"2012 new moon 00:02", 2012, 6, 20, {2012, 5, 1, false}},
-                    MonthStartCase{"2017 new moon 23:58", 2017, 2, 26, {2017, 2, 1, false}},
-                    MonthStartCase{"2051 new moon 23:59", 2051, 11, 3, {2051, 10, 1, false}},
-                    MonthStartCase{"2074 new moon 23:59", 2074, 8, 22, {2074, 7, 1, false}},
-                    MonthStartCase{"2097 new moon 00:00", 2097, 1, 14, {2096, 12, 1, false}},
+    testing::Values(MonthStartCase{"NewMoon1908At2359", 1908, 9, 25, {1908, 9, 1, false}},
+                    MonthStartCase{"NewMoon2005At0001", 2005, 12, 2, {2005, 11, 1, false}},
+                    MonthStartCase{"NewMoon2012At0002", 2012, 6, 20, {2012, 5, 1, false}},
+                    MonthStartCase{"NewMoon2017At2358", 2017, 2, 26, {2017, 2, 1, false}},
+                    MonthStartCase{"NewMoon2051At2359", 2051, 11, 3, {2051, 10, 1, false}},
+                    MonthStartCase{"NewMoon2074At2359", 2074, 8, 22, {2074, 7, 1, false}},
+                    MonthStartCase{"NewMoon2097At0000", 2097, 1, 14, {2096, 12, 1, false}},
                     // 23:58 in standard time, 00:17 in the Tokyo mean time then in force.
-                    MonthStartCase{"1884 by local mean time", 1884, 4, 26, {1884, 4, 1, false}},
-                    MonthStartCase{"1875 new moon 00:04", 1875, 5, 6, {1875, 4, 1, false}}));
+                    MonthStartCase{"ByLocalMeanTime1884", 1884, 4, 26, {1884, 4, 1, false}},
+                    MonthStartCase{"NewMoon1875At0004", 1875, 5, 6, {1875, 4, 1, false}}),
+    caseName);
 
 TEST(LunarDate, RangeAndInvalidDates) {
     EXPECT_EQ(rupa::platform::lunarDateOf(1873, 1, 1), (LunarDate{1872, 12, 3, false})); // 明治5年12月3日
