@@ -236,7 +236,7 @@ void frmExp::createElements() {
     const QString valueImage = ReadIniValue(QStringLiteral("Uranai"), QStringLiteral("ValueImage"),
                                             QStringLiteral("default"), gAllDataIni);
     if (valueImage != QLatin1String("default")) {
-        QString file = normalizeSeparators(valueImage);
+        QString file = fromStoredPath(valueImage);
         if (QFileInfo(file).isRelative())
             file = gProgramFolder + file;
         QPixmap own;
@@ -589,7 +589,7 @@ void frmExp::paintBackground() {
     persistent_ = QPixmap(size());
     persistent_.fill(backColor_);
     if (ValInt(dataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("1"))) != 0) {
-        const QString path = resolvePath(normalizeSeparators(dataSetting(
+        const QString path = resolvePath(fromStoredPath(dataSetting(
             QStringLiteral("ExpBackGrpLocate"), gProgramFolder + QStringLiteral("grp/back.bmp"))));
         if (QFileInfo(path).isFile()) {
             if (!backPicture_.load(path)) {
