@@ -319,7 +319,8 @@ void frmExp::ApplyMemoStyles() {
     setOpaqueBack(lblResize, &backColor_);
 
     const QPointF at = loadFormPosition(QString(), twY(y()), tw(x()));
-    move(px(int(at.x())), pxY(int(at.y())));
+    move(reachablePlace(QRect(px(int(at.x())), pxY(int(at.y())), width(), height()),
+                        platform::screen().availableGeometries()));
 
     const QFont basic = settingFont(QString());
     if (ValInt(dataSetting(QStringLiteral("AdvancedExp"), QStringLiteral("0"))) == 0) {
