@@ -24,6 +24,10 @@ struct PathShape {
     QString stored; // what fromStoredPath makes of it
 };
 
+void PrintTo(const PathShape& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PathShapes : public ::testing::TestWithParam<PathShape> {};
 
 TEST_P(PathShapes, ConvertOnlyWhatWindowsWrote) {
