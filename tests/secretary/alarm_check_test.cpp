@@ -148,6 +148,10 @@ struct ClockJump {
     QStringList fired;
 };
 
+void PrintTo(const ClockJump& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AlarmClockJumps : public AlarmCheckTest, public ::testing::WithParamInterface<ClockJump> {};
 
 TEST_P(AlarmClockJumps, EachOccurrenceFiresOnce) {
