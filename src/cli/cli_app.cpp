@@ -71,7 +71,7 @@ void usage(QTextStream& s) {
          "commands:\n"
          "  version                   the program's version\n"
          "  holidays YEAR             the national holidays of a year (1955-2100)\n"
-         "  lunar FROM [TO]           rokuyo and lunar date of each day (the lunar date where rokuyou.dat has it)\n"
+         "  lunar FROM [TO]           rokuyo and lunar date of each day (lunar date where known)\n"
          "  day YYYY-MM-DD            what falls on a day\n"
          "  describe YYYY-MM-DD       the day as the calendar's tooltip tells it\n"
          "  memo [--date YYYY-MM-DD]  the message memo of a day (today by default)\n"

@@ -1,8 +1,8 @@
 #include "cli/cli_data.h"
 
 #include "app/globals.h"
-#include "calendar/rokuyo_table.h"
 #include "app/paths.h"
+#include "calendar/rokuyo_table.h"
 #include "data/data_set.h"
 #include "data/holidays.h"
 #include "secretary/list_folder.h"
