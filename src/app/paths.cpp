@@ -9,8 +9,8 @@ namespace rupa {
 bool isWindowsStoredPath(const QString& path) {
     if (!path.contains(QLatin1Char('\\')))
         return false;
-    const bool drive = path.size() >= 2 && path[0].isLetter() && path[0].unicode() < 0x80 &&
-                       path[1] == QLatin1Char(':');
+    const bool drive =
+        path.size() >= 2 && path[0].isLetter() && path[0].unicode() < 0x80 && path[1] == QLatin1Char(':');
     return drive || path.startsWith(QLatin1String("\\\\")) || !path.contains(QLatin1Char('/'));
 }
 

@@ -176,8 +176,9 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     const double left =
         Val(dataSetting(QStringLiteral("CalLeft"),
                         QString::number((scr.geometry().width() * tppX() - width() * tppX()) / 2)));
-    move(reachablePlace(QRect(static_cast<int>(left / tppX()), static_cast<int>(top / tppY()), width(), height()),
-                        scr.availableGeometries()));
+    move(reachablePlace(
+        QRect(static_cast<int>(left / tppX()), static_cast<int>(top / tppY()), width(), height()),
+        scr.availableGeometries()));
     const int todayCell = WeekNo != 0 ? WeekCellOf(today, shownPeriod().weekFirstWeekDay) // 16
                                       : CellOfDay(today.day(), FirstColumn);
     lblDay_MouseMove(todayCell, -2);

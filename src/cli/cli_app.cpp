@@ -140,8 +140,7 @@ int run(const QStringList& args, const QString& executableFolder, QTextStream& o
     // whether it was given here or stored.
     if (!c.userName.isEmpty() && !isPlainFileName(c.userName))
         return fail((userGiven ? QStringLiteral("--user: ") : QStringLiteral("stored user name: ")) +
-                    shownArgument(c.userName) +
-                    QStringLiteral(": not a plain user name"));
+                    shownArgument(c.userName) + QStringLiteral(": not a plain user name"));
     if (userGiven && c.userName.isEmpty())
         return fail(QStringLiteral("--user: needs a value"));
     if (c.userName.isEmpty() && it->second.needsUser)

@@ -44,8 +44,8 @@ std::optional<QDate> parseDay(Context& c, const QString& command, const QString&
         return std::nullopt;
     }
     if (date < kRokuyoComputedFirst || date > kRokuyoComputedLast) {
-        *c.err << command << ": " << text << ": days from " << kRokuyoComputedFirst.toString(Qt::ISODate) << " to "
-               << kRokuyoComputedLast.toString(Qt::ISODate) << " only\n";
+        *c.err << command << ": " << text << ": days from " << kRokuyoComputedFirst.toString(Qt::ISODate)
+               << " to " << kRokuyoComputedLast.toString(Qt::ISODate) << " only\n";
         return std::nullopt;
     }
     return date;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QPoint& p, std::ostream* os) { *os << '(' << p.x() << ", " << p.y() << ')'; }
+inline void PrintTo(const QPoint& p, std::ostream* os) {
+    *os << '(' << p.x() << ", " << p.y() << ')';
+}
 
 namespace rupa {
 namespace {
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"OnTheLeftScreen", QRect(-1000, 300, 300, 200), {kLeft, kMain}, QPoint(-1000, 300)},
         PlaceCase{"LeftScreenRemoved", QRect(-1000, 300, 300, 200), {kMain}, QPoint(0, 300)},
         // Below the shorter screen, beside the taller one: onto the nearer.
-        PlaceCase{"InTheGapUnderTheShorterScreen", QRect(300, 900, 300, 100), {kMain, kRight}, QPoint(300, 700)},
+        PlaceCase{
+            "InTheGapUnderTheShorterScreen", QRect(300, 900, 300, 100), {kMain, kRight}, QPoint(300, 700)},
         PlaceCase{"NoScreens", QRect(-5000, 0, 300, 200), {}, QPoint(-5000, 0)}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 

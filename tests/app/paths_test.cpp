@@ -55,7 +55,8 @@ TEST(Paths, FindsNamesWithoutRegardToCase) {
     const QString base = env.programFolder();
     EXPECT_EQ(resolvePath(base + QStringLiteral("user/backup/Flocate.dat")),
               base + QStringLiteral("User/BackUp/FLocate.dat"));
-    EXPECT_EQ(resolvePath(base + fromStoredPath(QStringLiteral("USER\\BACKUP\\"))), base + QStringLiteral("User/BackUp/"));
+    EXPECT_EQ(resolvePath(base + fromStoredPath(QStringLiteral("USER\\BACKUP\\"))),
+              base + QStringLiteral("User/BackUp/"));
     EXPECT_TRUE(fileExists(base + QStringLiteral("user/backup/flocate.DAT")));
     EXPECT_FALSE(fileExists(base + QStringLiteral("user/backup")));
     EXPECT_TRUE(folderExists(base + QStringLiteral("user/backup")));
@@ -68,7 +69,8 @@ TEST(Paths, ProgramFolderWithBackslashIsFoundAsItIs) {
     test::TestEnv env(QStringLiteral("my\\app/pf"));
     env.writeFile(QStringLiteral("User/FLocate.dat"), "x");
     const QString base = env.programFolder();
-    EXPECT_EQ(resolvePath(base + QStringLiteral("user/flocate.dat")), base + QStringLiteral("User/FLocate.dat"));
+    EXPECT_EQ(resolvePath(base + QStringLiteral("user/flocate.dat")),
+              base + QStringLiteral("User/FLocate.dat"));
     EXPECT_TRUE(fileExists(base + QStringLiteral("user/flocate.dat")));
     EXPECT_EQ(withTrailingSlash(base + QStringLiteral("User")), base + QStringLiteral("User/"));
 }

@@ -41,7 +41,8 @@ TEST(CliLunar, PrintsEachDayFromTableThenComputation) {
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2014-11-22\t")));
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\t\t\t")));
     EXPECT_NE(lines[2], QStringLiteral("2014-11-22\t\t\t\t"));
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("lunar: 2014-11-22: no lunar date known"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("lunar: 2014-11-22: no lunar date known")))
+        << r.err.toStdString();
     EXPECT_EQ(lines[3], QString());
 
     // Before the computation's first day: an error, not an empty line.

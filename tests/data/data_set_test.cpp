@@ -141,7 +141,8 @@ TEST(SetInFolderWithBackslash, FilesStayInTheProgramFolder) {
     ASSERT_TRUE(WriteFileList(set));
     EXPECT_EQ(env.readFile(QStringLiteral("u/Schedule.his")), startFile(2));
     EXPECT_TRUE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba0")));
-    EXPECT_EQ(env.readFile(QStringLiteral("u/FLocate.dat")), test::cp932("Schedule.his\r\n個人\r\n{exepath}u/\r\n"));
+    EXPECT_EQ(env.readFile(QStringLiteral("u/FLocate.dat")),
+              test::cp932("Schedule.his\r\n個人\r\n{exepath}u/\r\n"));
     const QString parent = env.programFolder().section(QLatin1Char('/'), 0, -4);
     EXPECT_FALSE(QFile::exists(parent + QStringLiteral("/my/app"))) << parent.toStdString();
     EXPECT_TRUE(env.box().texts().isEmpty()) << env.box().texts().join(QLatin1Char('|')).toStdString();

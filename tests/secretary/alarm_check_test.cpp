@@ -143,7 +143,7 @@ TEST_F(AlarmCheckTest, FirstCheckAndAClockSetBackLookAtTheCurrentMinuteOnly) {
 // of time zone): every occurrence still fires once, and the next day's again.
 struct ClockJump {
     const char* name;
-    const char* time; // the record's time
+    const char* time;               // the record's time
     std::vector<const char*> ticks; // ISO date-times; the offset only tells the zone
     QStringList fired;
 };
@@ -173,10 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"2027-01-05T08:59:00", "2027-01-05T09:00:00", "2027-01-05T09:01:00", "2027-01-05T08:31:00",
                    "2027-01-05T08:59:00", "2027-01-05T09:00:00", "2027-01-05T09:10:00"},
                   {"01-05 09:00"}},
-        ClockJump{"ForwardThenBackWithinTheCatchUp",
-                  "1:9:00:00*",
-                  {"2027-01-05T09:00:00", "2027-01-05T09:40:00", "2027-01-05T08:50:00", "2027-01-05T09:20:00"},
-                  {"01-05 09:00"}},
+        ClockJump{
+            "ForwardThenBackWithinTheCatchUp",
+            "1:9:00:00*",
+            {"2027-01-05T09:00:00", "2027-01-05T09:40:00", "2027-01-05T08:50:00", "2027-01-05T09:20:00"},
+            {"01-05 09:00"}},
         ClockJump{"ZoneMinusNineThenBack",
                   "1:9:00:00*",
                   {"2027-01-05T09:00:00+00:00", "2027-01-05T09:10:00+00:00", "2027-01-05T00:11:00-09:00",
