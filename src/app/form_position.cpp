@@ -28,7 +28,8 @@ namespace {
 bool topBandShows(const QRect& window, const QRect& screen) {
     const QRect band(window.topLeft(), QSize(window.width(), std::min(window.height(), kTitleBandHeight)));
     const QRect shown = band & screen;
-    return shown.height() == band.height() && shown.width() >= std::min(window.width(), kReachableWidth);
+    return shown.height() >= std::min(window.height(), kReachableHeight) &&
+           shown.width() >= std::min(window.width(), kReachableWidth);
 }
 
 qint64 area(const QRect& r) {
