@@ -1,7 +1,10 @@
 #pragma once
 // Window positions are kept under window name + "Top"/"Left", in twips, as
 // the text of a single-precision number.
+#include <QList>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 namespace rupa {
@@ -12,5 +15,20 @@ QPointF loadFormPosition(const QString& windowName, double currentTopTwips, doub
 
 // The shortest text that reads back as the same single-precision number.
 QString singleText(double value);
+
+// Where a window restored from a stored place (pixels, its frame) can stand so
+// that the user reaches it, among the available areas of the screens now
+// present. It stays where it is while its top band (the kTitleBandHeight
+// pixels where the title is) shows on one screen over at least
+// kReachableWidth by kReachableHeight pixels (less for a smaller window): a
+// place partly past an edge is kept. Otherwise (a screen
+// removed, a place stored far off) it moves onto the screen it overlaps most,
+// or the nearest one, as far as needed to lie on it whole; a window larger
+// than that screen puts its top-left corner there. Without screens the place
+// is kept.
+inline constexpr int kReachableWidth = 48;
+inline constexpr int kReachableHeight = 10;
+inline constexpr int kTitleBandHeight = 20;
+QPoint reachablePlace(const QRect& window, const QList<QRect>& screens);
 
 } // namespace rupa

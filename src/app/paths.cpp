@@ -6,14 +6,24 @@
 
 namespace rupa {
 
-QString normalizeSeparators(const QString& path) {
+bool isWindowsStoredPath(const QString& path) {
+    if (!path.contains(QLatin1Char('\\')))
+        return false;
+    const bool drive =
+        path.size() >= 2 && path[0].isLetter() && path[0].unicode() < 0x80 && path[1] == QLatin1Char(':');
+    return drive || path.startsWith(QLatin1String("\\\\")) || !path.contains(QLatin1Char('/'));
+}
+
+QString fromStoredPath(const QString& path) {
+    if (!isWindowsStoredPath(path))
+        return path;
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
 }
 
 QString withTrailingSlash(const QString& folder) {
-    QString f = normalizeSeparators(folder);
+    QString f = folder;
     if (f.isEmpty())
         return f;
     while (f.size() > 1 && f.endsWith(QLatin1String("//")))
@@ -22,7 +32,7 @@ QString withTrailingSlash(const QString& folder) {
 }
 
 QString resolvePath(const QString& path) {
-    const QString p = normalizeSeparators(path);
+    const QString& p = path;
     if (p.isEmpty() || QFileInfo::exists(p))
         return p;
     const bool absolute = p.startsWith(QLatin1Char('/'));
@@ -52,7 +62,8 @@ QString resolvePath(const QString& path) {
 }
 
 bool isPlainFileName(const QString& name) {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('-')) || name.contains(QLatin1String("..")))
+    if (name.isEmpty() || name == QLatin1String(".") || name.startsWith(QLatin1Char('-')) ||
+        name.contains(QLatin1String("..")))
         return false;
     return std::none_of(name.begin(), name.end(), [](QChar c) {
         return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F ||

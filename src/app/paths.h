@@ -2,16 +2,27 @@
 // Paths as the program builds them: "/" separators, folders ending in "/",
 // plain concatenation. Stored paths written with "\" are accepted, and file
 // names are found without regard to case ("Flocate.dat" finds "FLocate.dat").
+// A path the system gives (the program's folder, $HOME, a folder chosen in a
+// dialog) is taken as it is: on Linux "\" is an ordinary character of a name.
 #include <QString>
 
 namespace rupa {
 
-// "\" becomes "/".
-QString normalizeSeparators(const QString& path);
-// The folder with exactly one trailing "/" (an empty folder stays empty).
+// Whether a stored path was written the Windows way: with a drive ("C:\",
+// "C:"), as a share ("\\server\share") or, for a path relative to a folder
+// of the program, with "\" and no "/" at all ("grp\back.bmp"). A path with a
+// "/" anywhere else is a Linux path, whose "\" belongs to a name.
+bool isWindowsStoredPath(const QString& path);
+// A path read from the program's stored values (ini files, list files, the
+// settings store) as this system names it: "\" becomes "/" in a path written
+// the Windows way, and nothing changes in any other.
+QString fromStoredPath(const QString& path);
+// The folder with exactly one trailing "/" (an empty folder stays empty). The
+// folder is taken as it is: a stored one goes through fromStoredPath first.
 QString withTrailingSlash(const QString& folder);
 // The existing file or folder whose name matches path without regard to case,
-// component by component; the path unchanged (normalised) when none exists.
+// component by component; the path unchanged when none exists. The path is
+// taken as it is: a stored part goes through fromStoredPath first.
 QString resolvePath(const QString& path);
 bool fileExists(const QString& path);   // a file, found without regard to case
 bool folderExists(const QString& path); // a folder, found without regard to case

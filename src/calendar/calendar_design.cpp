@@ -141,7 +141,7 @@ DesignChoice ChooseDesign(int designNumber, bool eventDesign, bool weekMode, con
 QString ProgramFile(const QString& stored) {
     if (stored.isEmpty())
         return QString();
-    return resolvePath(gProgramFolder + normalizeSeparators(stored));
+    return resolvePath(gProgramFolder + fromStoredPath(stored));
 }
 
 QString DesignPictureFile(const QString& stored, int weekFirstWeekDay) {

@@ -163,7 +163,9 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     const double left =
         Val(dataSetting(QStringLiteral("CalLeft"),
                         QString::number((scr.geometry().width() * tppX() - width() * tppX()) / 2)));
-    move(static_cast<int>(left / tppX()), static_cast<int>(top / tppY()));
+    move(reachablePlace(
+        QRect(static_cast<int>(left / tppX()), static_cast<int>(top / tppY()), width(), height()),
+        scr.availableGeometries()));
     const int todayCell =
         WeekNo != 0 ? WeekCellOf(today, shownPeriod().weekFirstWeekDay) : CellOfDay(today.day(), FirstColumn);
     lblDay_MouseMove(todayCell, -2);

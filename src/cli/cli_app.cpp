@@ -6,6 +6,7 @@
 #include "cli/cli_calendar.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_context.h"
+#include "cli/cli_data.h"
 #include "cli/cli_memo.h"
 #include "platform/message_box.h"
 #include "platform/settings_backend.h"
@@ -70,11 +71,12 @@ void usage(QTextStream& s) {
          "commands:\n"
          "  version                   the program's version\n"
          "  holidays YEAR             the national holidays of a year (1955-2100)\n"
-         "  lunar FROM [TO]           rokuyo and lunar date of each day, YYYY-MM-DD (1873-01-01 to 2100-12-31)\n"
+         "  lunar FROM [TO]           rokuyo and lunar date of each day (lunar date where known)\n"
          "  day YYYY-MM-DD            what falls on a day\n"
          "  describe YYYY-MM-DD       the day as the calendar's tooltip tells it\n"
          "  memo [--date YYYY-MM-DD]  the message memo of a day (today by default)\n"
          "  records                   every record of both data sets\n"
+         "dates are YYYY-MM-DD, from 1873-01-01 to 2100-12-31.\n"
          "day, describe, memo and records read a user's data: the stored user, or --user NAME.\n"
          "holidays reads the user's holiday file when there is a user, else the program folder's.\n";
 }
@@ -114,7 +116,7 @@ int run(const QStringList& args, const QString& executableFolder, QTextStream& o
         } else if (!command.isEmpty()) {
             c.args << a;
         } else {
-            err << a << ": unknown option\n";
+            err << shownArgument(a) << ": unknown option\n";
             usage(err);
             err.flush();
             return 2;
@@ -123,7 +125,7 @@ int run(const QStringList& args, const QString& executableFolder, QTextStream& o
     const auto it = commands().find(command);
     if (it == commands().end()) {
         if (!command.isEmpty())
-            err << command << ": unknown command\n";
+            err << shownArgument(command) << ": unknown command\n";
         usage(err);
         err.flush();
         return 2;
@@ -137,8 +139,8 @@ int run(const QStringList& args, const QString& executableFolder, QTextStream& o
     // The name becomes a folder under the program folder: a plain name only,
     // whether it was given here or stored.
     if (!c.userName.isEmpty() && !isPlainFileName(c.userName))
-        return fail((userGiven ? QStringLiteral("--user: ") : QStringLiteral("stored user name: ")) + c.userName +
-                    QStringLiteral(": not a plain user name"));
+        return fail((userGiven ? QStringLiteral("--user: ") : QStringLiteral("stored user name: ")) +
+                    shownArgument(c.userName) + QStringLiteral(": not a plain user name"));
     if (userGiven && c.userName.isEmpty())
         return fail(QStringLiteral("--user: needs a value"));
     if (c.userName.isEmpty() && it->second.needsUser)

@@ -18,14 +18,12 @@ int usage(Context& c, const QString& text) {
     return 2;
 }
 
-// The days the rokuyo and the lunar date are known for.
-bool inRokuyoRange(Context& c, const QString& command, const QDate& day) {
-    if (day >= kRokuyoComputedFirst && day <= kRokuyoComputedLast)
-        return true;
-    *c.err << command << ": " << day.toString(QStringLiteral("yyyy-MM-dd")) << ": days from "
-           << kRokuyoComputedFirst.toString(QStringLiteral("yyyy-MM-dd")) << " to "
-           << kRokuyoComputedLast.toString(QStringLiteral("yyyy-MM-dd")) << " only\n";
-    return false;
+// Days without a known lunar date, told once per run of such days.
+void reportUnknownLunarDays(Context& c, const QDate& from, const QDate& to) {
+    *c.err << "lunar: " << from.toString(Qt::ISODate);
+    if (to != from)
+        *c.err << " to " << to.toString(Qt::ISODate);
+    *c.err << ": no lunar date known (rokuyou.dat does not reach these days); month and day left empty\n";
 }
 
 } // namespace
@@ -33,35 +31,45 @@ bool inRokuyoRange(Context& c, const QString& command, const QDate& day) {
 int lunar(Context& c) {
     if (c.args.isEmpty() || c.args.size() > 2)
         return usage(c, QStringLiteral("lunar FROM [TO]   (dates as YYYY-MM-DD)"));
-    const auto from = parseDay(c, c.args[0]);
+    const auto from = parseDay(c, QStringLiteral("lunar"), c.args[0]);
     if (!from)
         return 2;
-    const auto to = c.args.size() > 1 ? parseDay(c, c.args[1]) : from;
+    const auto to = c.args.size() > 1 ? parseDay(c, QStringLiteral("lunar"), c.args[1]) : from;
     if (!to)
         return 2;
     if (*to < *from)
         return badArgument(c, QStringLiteral("lunar"), QStringLiteral("the range runs backwards"));
-    if (!inRokuyoRange(c, QStringLiteral("lunar"), *from) || !inRokuyoRange(c, QStringLiteral("lunar"), *to))
-        return 2;
     LoadRokuyoTable();
+    // Where neither the table nor the computation knows a lunar date the
+    // fields stay empty: a month 0 day 0 would read as a date.
+    std::optional<QDate> unknownFrom;
     for (QDate day = *from; day <= *to; day = day.addDays(1)) {
         int month = 0;
         int lunarDay = 0;
         const QString name = GetRokuyoText(day, month, lunarDay);
-        *c.out << day.toString(QStringLiteral("yyyy-MM-dd")) << '\t' << name << '\t'
-               << (month > 50 ? month - 50 : month) << '\t' << lunarDay << '\t' << (month > 50 ? 1 : 0)
-               << '\n';
+        *c.out << day.toString(QStringLiteral("yyyy-MM-dd")) << '\t' << name << '\t';
+        if (lunarDay > 0) {
+            *c.out << (month > 50 ? month - 50 : month) << '\t' << lunarDay << '\t' << (month > 50 ? 1 : 0);
+            if (unknownFrom)
+                reportUnknownLunarDays(c, *unknownFrom, day.addDays(-1));
+            unknownFrom.reset();
+        } else {
+            *c.out << "\t\t";
+            if (!unknownFrom)
+                unknownFrom = day;
+        }
+        *c.out << '\n';
     }
+    if (unknownFrom)
+        reportUnknownLunarDays(c, *unknownFrom, *to);
     return 0;
 }
 
 int describe(Context& c) {
     if (c.args.size() != 1)
         return usage(c, QStringLiteral("describe YYYY-MM-DD"));
-    const auto date = parseDay(c, c.args[0]);
+    const auto date = parseDay(c, QStringLiteral("describe"), c.args[0]);
     if (!date)
-        return 2;
-    if (!inRokuyoRange(c, QStringLiteral("describe"), *date))
         return 2;
     if (!loadDataSets(c))
         return 1;

@@ -2,10 +2,13 @@
 
 #include "app/globals.h"
 #include "app/paths.h"
+#include "calendar/rokuyo_table.h"
 #include "data/data_set.h"
 #include "data/holidays.h"
 #include "secretary/list_folder.h"
 #include "secretary/tray_owner.h"
+
+#include <QRegularExpression>
 
 namespace rupa::cli {
 
@@ -15,7 +18,7 @@ bool loadDataSets(Context& c) {
         return false;
     }
     if (!folderExists(gProgramFolder + c.userName)) {
-        *c.err << "no user folder to read: " << gProgramFolder << c.userName << '\n';
+        *c.err << "no user folder to read: " << gProgramFolder << shownArgument(c.userName) << '\n';
         return false;
     }
     const ListFolderResult list = ResolveListFolder();
@@ -31,12 +34,36 @@ void loadProgramDefaults() {
     gSchedules.LoadData();
 }
 
-std::optional<QDate> parseDay(Context& c, const QString& text) {
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (date.isValid())
-        return date;
-    *c.err << text << ": no such date\n";
-    return std::nullopt;
+std::optional<QDate> parseDay(Context& c, const QString& command, const QString& text) {
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
+    const QDate date =
+        form.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
+    if (!date.isValid()) {
+        *c.err << shownArgument(text) << ": no such date\n";
+        return std::nullopt;
+    }
+    if (date < kRokuyoComputedFirst || date > kRokuyoComputedLast) {
+        *c.err << command << ": " << text << ": days from " << kRokuyoComputedFirst.toString(Qt::ISODate)
+               << " to " << kRokuyoComputedLast.toString(Qt::ISODate) << " only\n";
+        return std::nullopt;
+    }
+    return date;
+}
+
+QString shownArgument(const QString& argument) {
+    QString shown = argument;
+    if (shown.size() > kShownArgumentLength) {
+        qsizetype keep = kShownArgumentLength - 1;
+        if (shown[keep - 1].isHighSurrogate())
+            --keep; // never half a character
+        shown = shown.left(keep) + QChar(0x2026);
+    }
+    for (QChar& ch : shown) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F || ch.category() == QChar::Other_Control)
+            ch = QLatin1Char('?');
+    }
+    return shown;
 }
 
 int badArgument(Context& c, const QString& command, const QString& what) {

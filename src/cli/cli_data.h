@@ -16,9 +16,18 @@ bool loadDataSets(Context& c);
 // file, which is all a command that needs no user's data may read.
 void loadProgramDefaults();
 
-// A day given on the command line: a date of the form YYYY-MM-DD that
-// exists ("2027-13-45: no such date" otherwise, on standard error).
-std::optional<QDate> parseDay(Context& c, const QString& text);
+// A day given on the command line, the same for every command: a date
+// written YYYY-MM-DD (four digits, two, two) that exists and lies in the
+// days the calendar texts are known for ("2027-13-45: no such date" or
+// "day: 1800-01-01: days from 1873-01-01 to 2100-12-31 only" otherwise, on
+// standard error).
+std::optional<QDate> parseDay(Context& c, const QString& command, const QString& text);
+
+// An argument as an error message repeats it: at most kShownArgumentLength
+// characters (the last one "…" when it was cut), control characters as "?",
+// so that one message stays one short line whatever was typed.
+inline constexpr qsizetype kShownArgumentLength = 40;
+QString shownArgument(const QString& argument);
 
 // A bad argument: the command's name and what is wrong, on standard error; exit code 2.
 int badArgument(Context& c, const QString& command, const QString& what);

@@ -56,7 +56,7 @@ int memo(Context& c) {
         return 2;
     }
     if (withDate) {
-        const auto parsed = parseDay(c, c.args[1]);
+        const auto parsed = parseDay(c, QStringLiteral("memo"), c.args[1]);
         if (!parsed)
             return 2;
         date = *parsed;

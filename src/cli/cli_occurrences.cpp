@@ -31,7 +31,8 @@ int holidays(Context& c) {
     bool ok = false;
     const int year = c.args[0].toInt(&ok);
     if (!ok)
-        return badArgument(c, QStringLiteral("holidays"), c.args[0] + QStringLiteral(": not a year"));
+        return badArgument(c, QStringLiteral("holidays"),
+                           shownArgument(c.args[0]) + QStringLiteral(": not a year"));
     // The years the holiday law is known for.
     if (year < kFirstHolidayYear || year > kLastHolidayYear)
         return badArgument(c, QStringLiteral("holidays"), QStringLiteral("year %1\u2013%2")
@@ -61,7 +62,7 @@ int day(Context& c) {
         *c.err << "usage: rupa-cli day YYYY-MM-DD\n";
         return 2;
     }
-    const auto parsed = parseDay(c, c.args[0]);
+    const auto parsed = parseDay(c, QStringLiteral("day"), c.args[0]);
     if (!parsed)
         return 2;
     const QDate date = *parsed;

@@ -235,8 +235,12 @@ FileList ReadFileList(const QString& listFolder, const QString& listFileName, co
         const QString& fileName = lines[i];
         const QString& symbolName = lines[i + 1];
         QString folder = lines[i + 2];
+        // Only the stored part is read as a stored path: the program folder's
+        // own name may hold a "\\" that is part of a name.
         if (folder.contains(kExePath))
-            folder = gProgramFolder + folder.mid(kExePath.size());
+            folder = gProgramFolder + fromStoredPath(folder.mid(kExePath.size()));
+        else
+            folder = fromStoredPath(folder);
         folder = withTrailingSlash(folder);
         if (const QString why = refusalOf(list, fileName, symbolName, folder); !why.isEmpty()) {
             refused << fileName + QStringLiteral("（") + why + QStringLiteral("）");

@@ -36,6 +36,23 @@ qint32 readHex6(const QString& field) {
     return ok ? qint32(v & 0xFFFFFFu) : 0;
 }
 
+// A sticky note's place may lie left of or above the screen's origin (a note
+// dragged partly past the edge, a screen on the left of the first one). The
+// six hex digits hold it as a 24-bit two's complement: a place from 0 up is
+// written as it always was (and read alike by older readers), and -150
+// (FFFF6A) comes back as -150 instead of as 16,777,066 twips off to the right.
+constexpr qint32 kPlaceMin = -0x800000;
+constexpr qint32 kPlaceMax = 0x7FFFFF;
+
+QString placeHex6(qint32 v) {
+    return hex6(std::clamp(v, kPlaceMin, kPlaceMax));
+}
+
+qint32 readPlaceHex6(const QString& field) {
+    const qint32 v = readHex6(field);
+    return v > kPlaceMax ? v - 0x1000000 : v;
+}
+
 QDateTime readDate(const QString& field) {
     const QString t = field.trimmed();
     for (const QString& format :
@@ -108,8 +125,8 @@ Colors colorsByRule() {
 
 YoukenAttr ParseKakutyou(const QString& text) {
     YoukenAttr a;
-    a.Left = readHex6(Mid(text, 1, 6));
-    a.Top = readHex6(Mid(text, 7, 6));
+    a.Left = readPlaceHex6(Mid(text, 1, 6));
+    a.Top = readPlaceHex6(Mid(text, 7, 6));
     a.ForeColor = readHex6(Mid(text, 13, 6));
     a.BackColor = readHex6(Mid(text, 19, 6));
     a.Posted = ValInt(Mid(text, 25, 6));
@@ -123,7 +140,7 @@ QString MakeKakutyou(const YoukenAttr& a) {
         a.AttrDate.isValid() ? a.AttrDate.toString(kDateTextFormat) : QStringLiteral("0:00:00");
     QString hash = a.Hash.left(10);
     hash = hash.leftJustified(10, QLatin1Char(' '));
-    return hex6(a.Left) + hex6(a.Top) + hex6(a.ForeColor) + hex6(a.BackColor) + dec6(a.Posted) +
+    return placeHex6(a.Left) + placeHex6(a.Top) + hex6(a.ForeColor) + hex6(a.BackColor) + dec6(a.Posted) +
            dec6(a.Icon) + date.rightJustified(20, QLatin1Char(' '), true) + hash;
 }
 
@@ -141,8 +158,8 @@ void ApplyYoukenColors(OneData& record) {
     a.BackColor = colors.back;
     a.Hash = record.Mark.isEmpty() ? NewYoukenHash() : record.Mark;
     a.Posted = ValInt(Mid(record.Kakutyou, 25, 6));
-    a.Left = readHex6(Mid(record.Kakutyou, 1, 6));
-    a.Top = readHex6(Mid(record.Kakutyou, 7, 6));
+    a.Left = readPlaceHex6(Mid(record.Kakutyou, 1, 6));
+    a.Top = readPlaceHex6(Mid(record.Kakutyou, 7, 6));
     record.Kakutyou = MakeKakutyou(a);
     record.Mark = a.Hash;
 }

@@ -1,5 +1,6 @@
 #include "errands/sticky_note_window.h"
 
+#include "app/form_position.h"
 #include "errands/errand_editor.h"
 #include "errands/errand_window.h"
 #include "memo/memo_compose.h"
@@ -76,7 +77,10 @@ void frmExpYouken::SETUP(const RecordPtr& record, int index) {
     const QSize size = lblExp->size().expandedTo(QSize(toPxX(kIconTw), toPxY(kIconTw)));
     lblExp->resize(size);
     setFixedSize(size);
-    move(toPxX(NoteAttr.Left), toPxY(NoteAttr.Top));
+    // The stored place is kept as it is (a note may hang past an edge); the
+    // note is only brought back where nobody could reach it.
+    move(reachablePlace(QRect(QPoint(toPxX(NoteAttr.Left), toPxY(NoteAttr.Top)), size),
+                        platform::screen().availableGeometries()));
     Hash = NoteAttr.Hash;
     show();
     NoteIndex = index;

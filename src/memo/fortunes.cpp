@@ -84,7 +84,7 @@ QString fortuneFilePath(int number) {
     const QString relative =
         ReadIniValue(QStringLiteral("UranaiData"), QStringLiteral("Filename:") + nn,
                      QStringLiteral("grp\\fortunes\\") + nn + QStringLiteral(".csv"), gAllDataIni);
-    return gProgramFolder + normalizeSeparators(relative);
+    return gProgramFolder + fromStoredPath(relative);
 }
 
 std::vector<FortuneRow> parseFortunes(const QString& text, const FortunePictures& pictures) {

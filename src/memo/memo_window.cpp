@@ -223,7 +223,7 @@ void frmExp::createElements() {
     const QString valueImage = ReadIniValue(QStringLiteral("Uranai"), QStringLiteral("ValueImage"),
                                             QStringLiteral("default"), gAllDataIni);
     if (valueImage != QLatin1String("default")) {
-        QString file = normalizeSeparators(valueImage);
+        QString file = fromStoredPath(valueImage);
         if (QFileInfo(file).isRelative())
             file = gProgramFolder + file;
         QPixmap own;
@@ -306,7 +306,8 @@ void frmExp::ApplyMemoStyles() {
     setOpaqueBack(lblResize, &backColor_);
 
     const QPointF at = loadFormPosition(QString(), twY(y()), tw(x()));
-    move(px(int(at.x())), pxY(int(at.y())));
+    move(reachablePlace(QRect(px(int(at.x())), pxY(int(at.y())), width(), height()),
+                        platform::screen().availableGeometries()));
 
     const QFont basic = settingFont(QString());
     if (ValInt(dataSetting(QStringLiteral("AdvancedExp"), QStringLiteral("0"))) == 0) {
@@ -576,7 +577,7 @@ void frmExp::paintBackground() {
     persistent_ = QPixmap(size());
     persistent_.fill(backColor_);
     if (ValInt(dataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("1"))) != 0) {
-        const QString path = resolvePath(normalizeSeparators(dataSetting(
+        const QString path = resolvePath(fromStoredPath(dataSetting(
             QStringLiteral("ExpBackGrpLocate"), gProgramFolder + QStringLiteral("grp/back.bmp"))));
         if (QFileInfo(path).isFile()) {
             if (!backPicture_.load(path)) {

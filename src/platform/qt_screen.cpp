@@ -26,6 +26,15 @@ QRect QtScreen::availableGeometry() const {
     return primary() ? primary()->availableGeometry() : QRect(0, 0, 1280, 800);
 }
 
+QList<QRect> QtScreen::availableGeometries() const {
+    QList<QRect> areas{availableGeometry()};
+    for (const QScreen* s : QGuiApplication::screens()) {
+        if (s != primary())
+            areas << s->availableGeometry();
+    }
+    return areas;
+}
+
 int QtScreen::twipsPerPixelX() const {
     return twipsFor(primary() ? primary()->logicalDotsPerInchX() : 96);
 }

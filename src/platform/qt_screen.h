@@ -9,6 +9,7 @@ class QtScreen final : public Screen {
 public:
     QRect geometry() const override;
     QRect availableGeometry() const override;
+    QList<QRect> availableGeometries() const override;
     int twipsPerPixelX() const override;
     int twipsPerPixelY() const override;
 };

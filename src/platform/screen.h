@@ -1,6 +1,7 @@
 #pragma once
 // Screen metrics. Stored coordinates are twips (1/1440 inch), so every
 // window converts through twipsPerPixel().
+#include <QList>
 #include <QRect>
 #include <memory>
 
@@ -11,6 +12,8 @@ public:
     virtual ~Screen() = default;
     virtual QRect geometry() const = 0;          // pixels
     virtual QRect availableGeometry() const = 0; // pixels, without panels
+    // The available area of every screen present, the primary one first.
+    virtual QList<QRect> availableGeometries() const { return {availableGeometry()}; }
     virtual int twipsPerPixelX() const = 0;
     virtual int twipsPerPixelY() const = 0;
 };

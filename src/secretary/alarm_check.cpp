@@ -1,5 +1,6 @@
 #include "secretary/alarm_check.h"
 
+#include "data/data_file.h"
 #include "data/record_times.h"
 #include "platform/clock.h"
 
@@ -15,6 +16,15 @@ QDateTime minuteOf(const QDateTime& at) {
     const QDateTime rounded = at.addMSecs(500);
     const QTime t = rounded.time();
     return QDateTime(rounded.date(), QTime(t.hour(), t.minute()));
+}
+
+// One occurrence of an alarm within its day: which record (by its file, key
+// and text, since a reload of the data makes new records of the same data),
+// which entry and the minute it is due.
+QString occurrenceOf(const DueAlarm& alarm) {
+    const OneData& r = *alarm.record;
+    return (r.Container ? r.Container->Filename : QString()) + QChar(0) + r.SetDate + QChar(0) + r.Naiyou +
+           QChar(0) + alarm.entry + QChar(0) + alarm.dueAt.time().toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace
@@ -71,14 +81,24 @@ std::vector<DueAlarm> AlarmCheck::check() {
     }
     last_ = now;
 
+    // Days before the reach of the catch-up cannot come round again unless
+    // the clock is set back by more than that; their memory goes.
+    fired_.erase(fired_.begin(), fired_.lower_bound(now.addSecs(-60 * kAlarmCatchUpMinutes).date()));
+
     std::vector<DueAlarm> due;
     // At most two days: the catch-up is shorter than a day.
     for (QDate day = from.date(); day <= now.date(); day = day.addDays(1)) {
         const int fromMinute = day == from.date() ? from.time().msecsSinceStartOfDay() / 60000 : 0;
         const int toMinute = day == now.date() ? now.time().msecsSinceStartOfDay() / 60000 : 24 * 60 - 1;
         const RecordCollection records = occurrences_ ? occurrences_(day) : RecordCollection();
-        std::vector<DueAlarm> part = dueAlarmsOfDay(records, day, fromMinute, toMinute);
-        std::move(part.begin(), part.end(), std::back_inserter(due));
+        for (DueAlarm& alarm : dueAlarmsOfDay(records, day, fromMinute, toMinute)) {
+            QSet<QString>& firedThatDay = fired_[day];
+            const QString occurrence = occurrenceOf(alarm);
+            if (firedThatDay.contains(occurrence))
+                continue;
+            firedThatDay.insert(occurrence);
+            due.push_back(std::move(alarm));
+        }
     }
     return due;
 }

@@ -3,11 +3,17 @@
 // lists every entry whose due minute lies between the last minute checked
 // and now, so that a late tick (a busy machine, or one that slept) still
 // fires what it passed, and a second tick in the same minute fires nothing.
+// Each occurrence fires at most once: a clock set back, or moved back and
+// forth by a change of time zone, meets minutes it has checked already, and
+// what fired in them does not fire again.
 #include "data/one_data.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
+#include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,7 +47,7 @@ public:
 
     // The alarms due since the last check, the current minute included. The
     // first check looks at the current minute only; a clock set back starts
-    // again from its new minute.
+    // again from its new minute. An occurrence that fired before is left out.
     std::vector<DueAlarm> check();
 
     std::optional<QDateTime> lastChecked() const { return last_; }
@@ -50,6 +56,9 @@ private:
     Occurrences occurrences_;
     const platform::Clock* clock_;
     std::optional<QDateTime> last_; // the start of the last minute checked
+    // What fired, by the day it was due on: the record, its entry and the
+    // minute. Days the catch-up can no longer reach are forgotten.
+    std::map<QDate, QSet<QString>> fired_;
 };
 
 } // namespace rupa

@@ -69,7 +69,7 @@ void SwitchXmasFace(FaceStore& faces, const IconData& data, const QDate& today) 
 }
 
 QString productPicturePath(const QString& stored) {
-    const QString path = normalizeSeparators(stored);
+    const QString path = fromStoredPath(stored);
     return QDir::isAbsolutePath(path) ? path : gProgramFolder + path;
 }
 

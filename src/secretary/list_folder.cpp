@@ -58,7 +58,7 @@ ListFolderResult ResolveListFolder() {
         return result;
     }
     result.remote = true;
-    const QString remote = withTrailingSlash(item);
+    const QString remote = withTrailingSlash(fromStoredPath(item));
     if (readable && listFolderReachable(remote)) {
         result.folder = remote;
     } else {

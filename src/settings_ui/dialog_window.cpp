@@ -1,6 +1,7 @@
 #include "settings_ui/dialog_window.h"
 
 #include "app/globals.h"
+#include "app/paths.h"
 #include "app/vb.h"
 #include "memo/memo_window.h"
 #include "platform/message_box.h"
@@ -147,8 +148,9 @@ void frmDialog::networkPath() {
     const std::optional<QString> typed = platform::InputBox(networkPathPrompt(), kNetworkPathTitle);
     if (!typed || typed->trimmed().isEmpty())
         return;
-    QString path = typed->trimmed();
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Typed as Windows writes a share (\\server\share) or as a Linux path,
+    // read by the same rule as a stored one.
+    const QString path = fromStoredPath(typed->trimmed());
     if (!QFileInfo(path).isDir()) {
         platform::MsgBox(kNetworkPathInvalid, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
         return;

@@ -228,7 +228,7 @@ void frmSettei::load() {
     clearBackPicture();
     // The sample shows the picture the memo would show.
     if (chkUseBackGrp->isChecked() && !form_.backPicture.isEmpty() &&
-        fileExists(normalizeSeparators(form_.backPicture))) {
+        fileExists(fromStoredPath(form_.backPicture))) {
         if (showBackPicture(form_.backPicture))
             cmdColor[1]->setEnabled(false);
         else
@@ -267,7 +267,7 @@ void frmSettei::showDetailFrames() {
 
 bool frmSettei::showBackPicture(const QString& path) {
     QPixmap picture;
-    if (!picture.load(resolvePath(normalizeSeparators(path))))
+    if (!picture.load(resolvePath(fromStoredPath(path))))
         return false;
     for (SettingsSample* s : samples)
         s->setPicture(picture);
@@ -333,7 +333,7 @@ void frmSettei::cmdUseBackGrp_Click() {
 void frmSettei::chkUseBackGrp_Click() {
     if (form_.backPicture.isEmpty())
         return;
-    if (chkUseBackGrp->isChecked() && fileExists(normalizeSeparators(form_.backPicture))) {
+    if (chkUseBackGrp->isChecked() && fileExists(fromStoredPath(form_.backPicture))) {
         if (!showBackPicture(form_.backPicture)) {
             platform::MsgBox(settei::texts::brokenPicture);
             clearBackPicture();

@@ -32,15 +32,17 @@ TEST(CliLunar, PrintsEachDayFromTableThenComputation) {
     const CliRun r =
         runCli(env, {QStringLiteral("lunar"), QStringLiteral("2014-11-20"), QStringLiteral("2014-11-22")});
     EXPECT_EQ(r.rc, 0);
-    EXPECT_TRUE(r.err.isEmpty());
     const QStringList lines = r.out.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("2014-11-20\t赤口\t9\t28\t1"));
     EXPECT_EQ(lines[1], QStringLiteral("2014-11-21\t先勝\t9\t29\t1"));
-    // The last month of the table is computed: rokuyo only.
+    // The last month of the table is computed: rokuyo only, the lunar fields
+    // empty and the day named on standard error.
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2014-11-22\t")));
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\t0\t0\t0")));
-    EXPECT_NE(lines[2], QStringLiteral("2014-11-22\t\t0\t0\t0"));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\t\t\t")));
+    EXPECT_NE(lines[2], QStringLiteral("2014-11-22\t\t\t\t"));
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("lunar: 2014-11-22: no lunar date known")))
+        << r.err.toStdString();
     EXPECT_EQ(lines[3], QString());
 
     // Before the computation's first day: an error, not an empty line.

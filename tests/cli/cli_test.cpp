@@ -112,5 +112,138 @@ TEST(Cli, DamagedFilesAreReadOnceAndLeftAlone) {
     }
 }
 
+CliRun runWithUser(test::TestEnv& env, const QStringList& args) {
+    env.useUser(QStringLiteral("u"));
+    const CliRun r =
+        runCli(QStringList{QStringLiteral("--user"), QStringLiteral("u")} + args, env.programFolder());
+    env.settings().setReadOnly(false);
+    gReadOnlyFiles = false;
+    return r;
+}
+
+// Every command reads its dates by one rule: YYYY-MM-DD, a day that exists,
+// from 1873-01-01 to 2100-12-31.
+TEST(Cli, EveryCommandReadsDatesByOneRule) {
+    struct BadDate {
+        QString text;
+        const char* says;
+    };
+    const BadDate dates[] = {
+        {QStringLiteral("-2026-01-01"), "no such date"},
+        {QStringLiteral("0001-01-01"), "days from 1873-01-01 to 2100-12-31 only"},
+        {QStringLiteral("1872-12-31"), "days from 1873-01-01 to 2100-12-31 only"},
+        {QStringLiteral("2101-01-01"), "days from 1873-01-01 to 2100-12-31 only"},
+        {QStringLiteral("2026-1-1"), "no such date"},
+        {QStringLiteral("+2026-01-01"), "no such date"},
+        {QStringLiteral("2026-02-29"), "no such date"},
+        {QStringLiteral("2026-01-01\n"), "no such date"},
+    };
+    const QStringList commands[] = {{QStringLiteral("day")},
+                                    {QStringLiteral("describe")},
+                                    {QStringLiteral("memo"), QStringLiteral("--date")},
+                                    {QStringLiteral("lunar")}};
+    for (const QStringList& command : commands) {
+        for (const BadDate& d : dates) {
+            SCOPED_TRACE(command.join(' ').toStdString() + " " + d.text.toStdString());
+            test::TestEnv env;
+            const CliRun r = runWithUser(env, command + QStringList{d.text});
+            EXPECT_EQ(r.rc, 2);
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            EXPECT_TRUE(r.err.contains(QString::fromLatin1(d.says))) << r.err.toStdString();
+            EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        }
+        test::TestEnv env;
+        EXPECT_EQ(runWithUser(env, command + QStringList{QStringLiteral("1873-01-01")}).rc, 0);
+    }
+}
+
+// Days the lunar table does not reach get no made-up lunar date: the fields
+// stay empty and standard error tells which days they are.
+TEST(Cli, LunarLeavesUnknownLunarDatesEmpty) {
+    test::TestEnv env;
+    const CliRun none =
+        runCli({QStringLiteral("lunar"), QStringLiteral("1873-01-01"), QStringLiteral("1873-01-03")},
+               env.programFolder());
+    EXPECT_EQ(none.rc, 0);
+    const QStringList lines = none.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        ASSERT_EQ(fields.size(), 5) << line.toStdString();
+        EXPECT_EQ(fields.mid(2), (QStringList{QString(), QString(), QString()})) << line.toStdString();
+    }
+    EXPECT_EQ(none.err,
+              QStringLiteral("lunar: 1873-01-01 to 1873-01-03: no lunar date known (rokuyou.dat does "
+                             "not reach these days); month and day left empty\n"));
+    env.settings().setReadOnly(false);
+    gReadOnlyFiles = false;
+
+    // Inside the table the lunar date is printed; only the days past it are named.
+    env.writeFile(QStringLiteral("rokuyou.dat"), "2014-09-24,9\r\n2014-10-24,59\r\n2014-11-22,10\r\n");
+    const CliRun part =
+        runCli({QStringLiteral("lunar"), QStringLiteral("2014-11-21"), QStringLiteral("2014-11-22")},
+               env.programFolder());
+    EXPECT_EQ(part.rc, 0);
+    EXPECT_TRUE(part.out.startsWith(QStringLiteral("2014-11-21\t先勝\t9\t29\t1\n2014-11-22\t")));
+    EXPECT_TRUE(part.out.endsWith(QStringLiteral("\t\t\t\n"))) << part.out.toStdString();
+    EXPECT_TRUE(part.err.startsWith(QStringLiteral("lunar: 2014-11-22: no lunar date known")))
+        << part.err.toStdString();
+    env.settings().setReadOnly(false);
+    gReadOnlyFiles = false;
+}
+
+// A user name becomes a folder under the program folder: only a plain name,
+// never the program folder itself or a way out of it.
+TEST(Cli, RefusesUserNamesThatAreNotPlainFolderNames) {
+    for (const QString& name :
+         {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+          QStringLiteral("-x"), QStringLiteral("../u"), QStringLiteral("a\tb")}) {
+        SCOPED_TRACE(name.toStdString());
+        test::TestEnv env;
+        env.writeFile(QStringLiteral("Schedule.his"), "\"Ver2.15\"\r\n\r\n\r\n");
+        const CliRun r =
+            runCli({QStringLiteral("--user"), name, QStringLiteral("records")}, env.programFolder());
+        EXPECT_EQ(r.rc, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.endsWith(QStringLiteral(": not a plain user name\n"))) << r.err.toStdString();
+        env.settings().setReadOnly(false);
+        gReadOnlyFiles = false;
+    }
+}
+
+// An error message repeats what was typed only in part: one short line
+// however long the argument, with no control characters passed through.
+TEST(Cli, ErrorMessagesCutLongArguments) {
+    const QString longText(500, QLatin1Char('x'));
+    const QString cut = QString(39, QLatin1Char('x')) + QChar(0x2026);
+    const struct {
+        QStringList args;
+        QString err;
+    } cases[] = {
+        {{longText}, cut + QStringLiteral(": unknown command")},
+        {{QStringLiteral("--") + longText},
+         QStringLiteral("--") + QString(37, QLatin1Char('x')) + QChar(0x2026) +
+             QStringLiteral(": unknown option")},
+        {{QStringLiteral("holidays"), longText},
+         QStringLiteral("holidays: ") + cut + QStringLiteral(": not a year")},
+        {{QStringLiteral("lunar"), longText}, cut + QStringLiteral(": no such date")},
+        {{QStringLiteral("--user"), longText + QStringLiteral("/"), QStringLiteral("version")},
+         QStringLiteral("--user: ") + cut + QStringLiteral(": not a plain user name")},
+        {{QStringLiteral("--user"), longText, QStringLiteral("records")},
+         QStringLiteral("no user folder to read: ") + QStringLiteral("%1") + cut},
+        {{QStringLiteral("lunar"), QStringLiteral("\x1b[2J2026")}, QStringLiteral("?[2J2026: no such date")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err.toStdString());
+        test::TestEnv env;
+        const CliRun r = runCli(c.args, env.programFolder());
+        EXPECT_NE(r.rc, 0);
+        EXPECT_EQ(r.err.section(QLatin1Char('\n'), 0, 0),
+                  QString(c.err).replace(QStringLiteral("%1"), env.programFolder()));
+        env.settings().setReadOnly(false);
+        gReadOnlyFiles = false;
+    }
+}
+
 } // namespace
 } // namespace rupa

@@ -120,6 +120,34 @@ TEST_F(SetFixture, HostileListNeverWritesOutsideItsFolders) {
     EXPECT_TRUE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba0")));
 }
 
+// A program folder whose name holds a "\\" (allowed in a Linux folder name):
+// the list's "{exepath}u\\" and the user's own folder lead into it, and the
+// data file, its backup and the list file are read and written there.
+TEST(SetInFolderWithBackslash, FilesStayInTheProgramFolder) {
+    test::TestEnv env(QStringLiteral("my\\app/pf"));
+    env.useUser(QStringLiteral("u"));
+    QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
+    env.writeFile(QStringLiteral("u/FLocate.dat"), test::cp932("Schedule.his\r\n個人\r\n{exepath}u\\\r\n"));
+    env.writeFile(QStringLiteral("u/Schedule.his"), startFile(1));
+    const FileList l = ReadFileList(userFolder(), QStringLiteral("FLocate.dat"), {});
+    ASSERT_EQ(l.locates, QStringList{env.programFolder() + QStringLiteral("u/")});
+    ALLDATACLASS set;
+    set.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeSchedules);
+    EXPECT_EQ(set.LoadData(), 0);
+    ASSERT_EQ(set.OneClass(1)->ColData.count(), 1);
+    set.OneClass(1)->ColData.at(0)->Naiyou = QStringLiteral("2");
+    EXPECT_EQ(set.SaveData(), 0);
+    EXPECT_EQ(set.BackUp(), 1);
+    ASSERT_TRUE(WriteFileList(set));
+    EXPECT_EQ(env.readFile(QStringLiteral("u/Schedule.his")), startFile(2));
+    EXPECT_TRUE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba0")));
+    EXPECT_EQ(env.readFile(QStringLiteral("u/FLocate.dat")),
+              test::cp932("Schedule.his\r\n個人\r\n{exepath}u/\r\n"));
+    const QString parent = env.programFolder().section(QLatin1Char('/'), 0, -4);
+    EXPECT_FALSE(QFile::exists(parent + QStringLiteral("/my/app"))) << parent.toStdString();
+    EXPECT_TRUE(env.box().texts().isEmpty()) << env.box().texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(SetFixture, WriteFileListUsesExepathOnlyForTheProgramFolder) {
     ALLDATACLASS set;
     set.SETUP({"a", "b", "c"}, {"A.his", "B.his", "C.his"},

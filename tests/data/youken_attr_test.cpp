@@ -43,6 +43,40 @@ TEST(YoukenAttr, TextRoundTrip) {
     EXPECT_TRUE(junk.Hash.isEmpty());
 }
 
+// A note dragged past the left or top edge of the screen keeps its place
+// through the text (and the colour rule, which rewrites the text); places from
+// 0 up are written as they always were.
+TEST(YoukenAttr, PlacesLeftOfAndAboveTheOriginRoundTrip) {
+    test::TestEnv env;
+    struct Case {
+        qint32 left, top;
+        const char* written; // the first twelve characters
+        qint32 readLeft, readTop;
+    };
+    const Case cases[] = {
+        {-150, -15, "FFFF6AFFFFF1", -150, -15},
+        {-1, 0, "FFFFFF000000", -1, 0},
+        {0, 4500, "000000001194", 0, 4500},
+        {0x7FFFFF, -0x800000, "7FFFFF800000", 0x7FFFFF, -0x800000},
+        {-0x900000, 0x900000, "8000007FFFFF", -0x800000, 0x7FFFFF}, // past the range: the nearest end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        YoukenAttr a;
+        a.Left = c.left;
+        a.Top = c.top;
+        OneData r;
+        r.Kakutyou = MakeKakutyou(a);
+        EXPECT_EQ(r.Kakutyou.left(12), QString::fromLatin1(c.written));
+        for (int pass = 0; pass < 2; ++pass) {
+            const YoukenAttr b = ParseKakutyou(r.Kakutyou);
+            EXPECT_EQ(b.Left, c.readLeft);
+            EXPECT_EQ(b.Top, c.readTop);
+            ApplyYoukenColors(r);
+        }
+    }
+}
+
 TEST(YoukenAttr, HashesUseOneToY) {
     const QString h = NewYoukenHash();
     ASSERT_EQ(h.size(), 10);

@@ -110,6 +110,35 @@ TEST_F(ErrandWindows, NotesMoveStayAndGoBackToTheMemo) {
     EXPECT_EQ(ParseKakutyou(prp().split(QStringLiteral("\r\n")).at(0)).Posted, 0);
 }
 
+// A note hanging past the left or top edge comes back where it hung, written
+// back unchanged; one the user could not reach (stored far off, or on a
+// screen since removed) comes back onto the screen.
+TEST_F(ErrandWindows, NotesComeBackWhereTheyCanBeReached) {
+    struct Case {
+        const char* name;
+        int leftTw, topTw;
+        QPoint shown;
+        int storedLeftTw; // in the attribute file after the note is shown
+    };
+    const Case cases[] = {
+        {"past the left edge", -15 * 60, 15 * 40, QPoint(-60, 40), -15 * 60},
+        {"far off to the right", 15 * 5000, 15 * 40, QPoint(-1, 40), 15 * 5000},
+        {"far off to the left", -15 * 5000, 15 * 40, QPoint(0, 40), -15 * 5000},
+    };
+    saveErrands(personal(), {QStringLiteral("牛乳とパンを買って帰る、郵便局にも寄る")});
+    memo.move(100, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        postErrand(*personal().ColData.at(0), c.leftTw, c.topTw);
+        memo.EXPDENGON();
+        frmExpYouken* note = notes->shownNote(personal().ColData.at(0)->Mark);
+        ASSERT_TRUE(note);
+        const QPoint expected = c.shown.x() == -1 ? QPoint(1280 - note->width(), c.shown.y()) : c.shown;
+        EXPECT_EQ(note->pos(), expected);
+        EXPECT_EQ(ParseKakutyou(prp().split(QStringLiteral("\r\n")).at(0)).Left, c.storedLeftTw);
+    }
+}
+
 TEST_F(ErrandWindows, NoteIconFollowsTheErrandBackToTheDefault) {
     saveErrands(personal(), {QStringLiteral("牛乳")});
     const RecordPtr r = personal().ColData.at(0);

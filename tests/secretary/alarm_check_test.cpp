@@ -139,5 +139,61 @@ TEST_F(AlarmCheckTest, FirstCheckAndAClockSetBackLookAtTheCurrentMinuteOnly) {
     EXPECT_EQ(fired(), QStringList{QStringLiteral("01-05 09:00")});
 }
 
+// The clock jumps back over minutes already checked (set by hand, or a change
+// of time zone): every occurrence still fires once, and the next day's again.
+struct ClockJump {
+    const char* name;
+    const char* time;               // the record's time
+    std::vector<const char*> ticks; // ISO date-times; the offset only tells the zone
+    QStringList fired;
+};
+
+void PrintTo(const ClockJump& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AlarmClockJumps : public AlarmCheckTest, public ::testing::WithParamInterface<ClockJump> {};
+
+TEST_P(AlarmClockJumps, EachOccurrenceFiresOnce) {
+    const ClockJump& c = GetParam();
+    today = of({timed(QString::fromLatin1(c.time), QStringLiteral("000Jikandesuyo"))});
+    QStringList all;
+    for (const char* tick : c.ticks) {
+        env.clock().set(QDateTime::fromString(QString::fromLatin1(tick), Qt::ISODate));
+        all << fired();
+    }
+    EXPECT_EQ(all, c.fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AlarmCheck, AlarmClockJumps,
+    ::testing::Values(
+        ClockJump{"BackHalfAnHourAfterFiring",
+                  "1:9:00:00*",
+                  {"2027-01-05T08:59:00", "2027-01-05T09:00:00", "2027-01-05T09:01:00", "2027-01-05T08:31:00",
+                   "2027-01-05T08:59:00", "2027-01-05T09:00:00", "2027-01-05T09:10:00"},
+                  {"01-05 09:00"}},
+        ClockJump{
+            "ForwardThenBackWithinTheCatchUp",
+            "1:9:00:00*",
+            {"2027-01-05T09:00:00", "2027-01-05T09:40:00", "2027-01-05T08:50:00", "2027-01-05T09:20:00"},
+            {"01-05 09:00"}},
+        ClockJump{"ZoneMinusNineThenBack",
+                  "1:9:00:00*",
+                  {"2027-01-05T09:00:00+00:00", "2027-01-05T09:10:00+00:00", "2027-01-05T00:11:00-09:00",
+                   "2027-01-05T09:12:00+00:00"},
+                  {"01-05 09:00"}},
+        ClockJump{"ZonePlusNineThenBack",
+                  "1:18:00:00*",
+                  {"2027-01-05T09:30:00+00:00", "2027-01-05T18:31:00+09:00", "2027-01-05T09:32:00+00:00",
+                   "2027-01-05T17:59:00+00:00", "2027-01-05T18:00:00+00:00", "2027-01-05T18:30:00+00:00"},
+                  {"01-05 18:00"}},
+        ClockJump{"BackOverMidnight",
+                  "1:23:50:00*",
+                  {"2027-01-05T23:50:00", "2027-01-06T00:20:00", "2027-01-05T23:45:00", "2027-01-06T00:30:00",
+                   "2027-01-06T23:49:00", "2027-01-06T23:50:00"},
+                  {"01-05 23:50", "01-06 23:50"}}),
+    [](const ::testing::TestParamInfo<ClockJump>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace rupa

@@ -9,13 +9,14 @@
 
 namespace rupa::test {
 
-TestEnv::TestEnv()
-    : clock_(std::make_shared<platform::ManualClock>(QDateTime(QDate(2026, 12, 12), QTime(9, 0)))) {
+TestEnv::TestEnv(const QString& programFolderName)
+    : programFolderName_(programFolderName),
+      clock_(std::make_shared<platform::ManualClock>(QDateTime(QDate(2026, 12, 12), QTime(9, 0)))) {
     previousClock_ = platform::setClock(clock_);
     settings_ =
         std::make_shared<platform::SettingsBackend>(dir_.path() + QStringLiteral("/config/settings.reg"));
     previousSettings_ = platform::setSettingsBackend(settings_);
-    QDir().mkpath(dir_.path() + QStringLiteral("/prog/grp"));
+    QDir().mkpath(programFolder() + QStringLiteral("grp"));
     gProgramFolder = programFolder();
     gAllDataIni = gProgramFolder + QStringLiteral("grp/alldata.ini");
     gUserName.clear();
@@ -36,7 +37,7 @@ TestEnv::~TestEnv() {
 }
 
 QString TestEnv::programFolder() const {
-    return dir_.path() + QStringLiteral("/prog/");
+    return dir_.path() + QLatin1Char('/') + programFolderName_ + QLatin1Char('/');
 }
 
 QString TestEnv::settingsFile() const {

@@ -14,7 +14,8 @@ namespace rupa::test {
 
 class TestEnv {
 public:
-    TestEnv();
+    // programFolderName: the program folder's path inside the temporary folder.
+    explicit TestEnv(const QString& programFolderName = QStringLiteral("prog"));
     ~TestEnv();
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
@@ -33,6 +34,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString programFolderName_;
     platform::ScopedScriptedMessageBox box_;
     std::shared_ptr<platform::ManualClock> clock_;
     std::shared_ptr<platform::Clock> previousClock_;
