@@ -3,9 +3,9 @@
 #include "app/globals.h"
 #include "app/paths.h"
 #include "data/data_set.h"
+#include "data/data_set_loading.h"
 #include "data/holidays.h"
-#include "secretary/list_folder.h"
-#include "secretary/tray_owner.h"
+#include "data/list_folder.h"
 
 namespace rupa::cli {
 
