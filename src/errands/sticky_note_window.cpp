@@ -1,5 +1,6 @@
 #include "errands/sticky_note_window.h"
 
+#include "app/colors_gui.h"
 #include "errands/errand_editor.h"
 #include "errands/errand_window.h"
 #include "memo/memo_compose.h"

@@ -131,9 +131,4 @@ private:
 // The default picture of an errand (icon 0), size × size pixels.
 QPixmap defaultErrandPicture(int size);
 
-// Colour values as stored (0x00BBGGRR; negative = a system colour by its low byte).
-QColor colorFromStored(qint64 value);
-// A stored font name as the fonts of this desktop name it.
-QString installedFontFamily(const QString& storedName);
-
 } // namespace rupa

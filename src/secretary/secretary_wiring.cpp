@@ -9,6 +9,7 @@
 #include "memo/notice_window.h"
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/list_window.h"
+#include "data/schedule_icons.h"
 #include "secretary/faces.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
