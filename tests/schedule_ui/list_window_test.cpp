@@ -2,6 +2,7 @@
 // quick-written in the notebook with the mouse, read back from the file on
 // disk, and followed by the calendar and the memo; the list mode's editing.
 #include "schedule_ui/list_window.h"
+#include "shell/schedule_wiring.h"
 
 #include "app/colors.h"
 #include "app/globals.h"

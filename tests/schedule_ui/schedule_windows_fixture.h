@@ -11,6 +11,7 @@
 #include "memo/memo_window.h"
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/write_window.h"
+#include "shell/schedule_wiring.h"
 #include "support/schedule_set_fixture.h"
 
 #include <QApplication>

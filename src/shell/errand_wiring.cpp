@@ -1,4 +1,4 @@
-#include "errands/errand_wiring.h"
+#include "shell/errand_wiring.h"
 
 #include "data/schedule_icons.h"
 #include "errands/errand_colors_window.h"
