@@ -30,7 +30,10 @@
 
 namespace rupa {
 
-CalendarHooks gCalendarHooks;
+CalendarHooks& calendarHooks() {
+    static CalendarHooks hooks;
+    return hooks;
+}
 
 namespace {
 
@@ -585,8 +588,8 @@ void frmCal::r_Event(int event, const QString& text) {
         return;
     blackBackground_ = true;
     frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
-    if (gCalendarHooks.speak)
-        gCalendarHooks.speak(5000 + event, text);
+    if (calendarHooks().speak)
+        calendarHooks().speak(5000 + event, text);
     update();
     PendingEvent = event + 1;
     timEventTag = event;
@@ -703,8 +706,8 @@ void frmCal::lblDay_MouseUp(int cell, int button) {
             self->setCursor(Qt::ArrowCursor);
     });
     if (button == 1) {
-        if (gCalendarHooks.openEditor)
-            gCalendarHooks.openEditor(start, end, 0);
+        if (calendarHooks().openEditor)
+            calendarHooks().openEditor(start, end, 0);
     } else {
         gCalDate = std::max(start, end);
         MenuWeekday = (gCalDate.dayOfWeek() % 7 + 1 + 6) % 7;
@@ -712,8 +715,8 @@ void frmCal::lblDay_MouseUp(int cell, int button) {
         // At the pointer, or at the day when Space asked with the pointer elsewhere.
         const QPoint at =
             frameGeometry().contains(QCursor::pos()) ? QCursor::pos() : mapToGlobal(cellRect.center());
-        if (gCalendarHooks.dayMenu)
-            gCalendarHooks.dayMenu(DayMenuCaptions(gCalDate, start, gengou), at);
+        if (calendarHooks().dayMenu)
+            calendarHooks().dayMenu(DayMenuCaptions(gCalDate, start, gengou), at);
     }
 }
 

@@ -8,17 +8,17 @@
 namespace rupa {
 
 void wireScheduleEditor(std::function<void()> refreshMemo) {
-    gCalendarHooks.openEditor = [](const QDate& start, const QDate& end, int kind) {
+    calendarHooks().openEditor = [](const QDate& start, const QDate& end, int kind) {
         openScheduleEditor(start, end, kind);
     };
-    gCalendarHooks.dayMenu = [](const QStringList& captions, QPoint at) {
+    calendarHooks().dayMenu = [](const QStringList& captions, QPoint at) {
         DayMenu& menu = dayMenu();
         menu.setCaptions(captions);
         menu.popup(at, menu.mnuWrite[0]);
     };
     writeWindowHooks().refreshMemo = std::move(refreshMemo);
     // The list window: the calendar's header, the editor's 一覧 and its saves.
-    gCalendarHooks.openList = [] { frmItiran::open(); };
+    calendarHooks().openList = [] { frmItiran::open(); };
     writeWindowHooks().showList = [] { frmItiran::open(); };
     writeWindowHooks().refreshList = [] {
         if (frmItiran* list = frmItiran::instance())
@@ -27,10 +27,10 @@ void wireScheduleEditor(std::function<void()> refreshMemo) {
 }
 
 void unwireScheduleEditor() {
-    gCalendarHooks.openEditor = nullptr;
-    gCalendarHooks.dayMenu = nullptr;
+    calendarHooks().openEditor = nullptr;
+    calendarHooks().dayMenu = nullptr;
     writeWindowHooks().refreshMemo = nullptr;
-    gCalendarHooks.openList = nullptr;
+    calendarHooks().openList = nullptr;
     writeWindowHooks().showList = nullptr;
     writeWindowHooks().refreshList = nullptr;
     if (frmItiran* list = frmItiran::instance())

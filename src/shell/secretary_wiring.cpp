@@ -18,7 +18,6 @@
 #include "secretary/tray_form.h"
 #include "settings_ui/dialog_window.h"
 #include "settings_ui/help_topics.h"
-#include "schedule_ui/time_action_window.h"
 #include "settings_ui/menu_window.h"
 #include "settings_ui/version_window.h"
 #include "schedule_ui/write_window.h"
@@ -110,10 +109,10 @@ void wireWindows(frmTaskTray& tray) {
         if (StickyNoteBoard* board = stickyNoteBoard())
             board->closeAll();
     };
-    gCalendarHooks.openErrandEditor = openErrandEditor;
+    calendarHooks().openErrandEditor = openErrandEditor;
 
-    gCalendarHooks.speak = [&tray](int line, const QString& text) { tray.SETSERIFU(line, text); };
-    gCalendarHooks.endProgram = [&tray] {
+    calendarHooks().speak = [&tray](int line, const QString& text) { tray.SETSERIFU(line, text); };
+    calendarHooks().endProgram = [&tray] {
         if (tray.requestClose(CloseReason::User))
             QCoreApplication::quit();
     };
@@ -147,23 +146,23 @@ void wireWindows(frmTaskTray& tray) {
     menu.showVersion = [&tray] {
         showVersionWindow(kVersionTitle, 0, QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
     };
-    menu.endProgram = gCalendarHooks.endProgram;
+    menu.endProgram = calendarHooks().endProgram;
 
-    gCalendarHooks.mainMenu = [](QPoint at, bool) { frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar); };
-    frmItiran::mainMenuHook() = [](QPoint at) { frmMenu::instance()->popupAllMenu(at, MenuHost::List); };
-    gCalendarHooks.help = [] { openHelpTopic(kHelpContents); };
-    gCalendarHooks.reloadData = [reload] {
+    calendarHooks().mainMenu = [](QPoint at, bool) { frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar); };
+    listWindowHooks().mainMenu = [](QPoint at) { frmMenu::instance()->popupAllMenu(at, MenuHost::List); };
+    calendarHooks().help = [] { openHelpTopic(kHelpContents); };
+    calendarHooks().reloadData = [reload] {
         if (reload() != 0)
             platform::MsgBox(kReNewFailed);
     };
-    tray.links().refreshFromFiles = gCalendarHooks.reloadData;
+    tray.links().refreshFromFiles = calendarHooks().reloadData;
     tray.links().openHelp = [] { openHelpTopic(kHelpContents); };
     tray.links().showVersion = menu.showVersion;
     writeWindowHooks().help = [] { openHelpTopic(kHelpScheduleEditor); };
     errandHooks().openHelp = openHelpTopic;
     // The program's own dialog for colours and files.
     errandHooks().chooseColor = [](qint32 start) { return chooseColorWithDialog(start); };
-    frmWriteTimeYotei::fileChooser() = [](QWidget* parent) {
+    writeWindowHooks().chooseFile = [](QWidget* parent) {
         return chooseFileWithDialog(QStringLiteral("*"), parent);
     };
     wireSettings(tray);
@@ -234,18 +233,19 @@ void unwireWindows(frmTaskTray& tray) {
     memo.scheduleIcon = nullptr;
     memo.showListOrCalendar = nullptr;
     memo.trayMenu = nullptr;
-    gCalendarHooks.speak = nullptr;
-    gCalendarHooks.endProgram = nullptr;
-    gCalendarHooks.openErrandEditor = nullptr;
+    calendarHooks().speak = nullptr;
+    calendarHooks().endProgram = nullptr;
+    calendarHooks().openErrandEditor = nullptr;
     unwireErrands();
     unwireScheduleEditor();
     tray.links().showItiran = nullptr;
     mainMenuHooks() = MainMenuHooks{};
-    gCalendarHooks.mainMenu = nullptr;
-    frmItiran::mainMenuHook() = nullptr;
-    gCalendarHooks.help = nullptr;
-    gCalendarHooks.reloadData = nullptr;
+    calendarHooks().mainMenu = nullptr;
+    listWindowHooks().mainMenu = nullptr;
+    calendarHooks().help = nullptr;
+    calendarHooks().reloadData = nullptr;
     writeWindowHooks().help = nullptr;
+    writeWindowHooks().chooseFile = nullptr;
     frmMenu::destroy();
     delete frmSettei::instance();
     settingsHooks() = SettingsHooks{};

@@ -55,7 +55,7 @@ struct ListWindowTest : test::ScheduleWindowsFixture {
     void openWindows() {
         ASSERT_EQ(personal().SaveData(), 0);
         openMemoAndCalendar();
-        gCalendarHooks.openList(); // the calendar's header click
+        calendarHooks().openList(); // the calendar's header click
         list = frmItiran::instance();
         ASSERT_TRUE(list);
         list->resize(760, 420);

@@ -21,7 +21,7 @@ namespace rupa::test {
 
 struct ScheduleWindowsFixture : ScheduleSetFixture {
     int savedMode = gWeekDesignMode;
-    CalendarHooks savedHooks = gCalendarHooks;
+    CalendarHooks savedHooks = calendarHooks();
     QPointer<frmCal> cal;
     QPointer<frmExp> memo;
 
@@ -41,7 +41,7 @@ struct ScheduleWindowsFixture : ScheduleSetFixture {
         delete memo.data();
         gCalendarOpen = false;
         gWeekDesignMode = savedMode;
-        gCalendarHooks = savedHooks;
+        calendarHooks() = savedHooks;
     }
     // The memo, the editor's wiring and the calendar, in the program's order.
     void openMemoAndCalendar() {

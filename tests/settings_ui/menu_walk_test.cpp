@@ -55,7 +55,7 @@ void leaves(QMenu* menu, std::vector<QAction*>& out) {
 }
 
 struct MenuWalk : test::ScheduleSetFixture {
-    CalendarHooks savedHooks = gCalendarHooks;
+    CalendarHooks savedHooks = calendarHooks();
     std::shared_ptr<platform::RecordingDesktopOpener> opener = std::make_shared<platform::RecordingDesktopOpener>();
     std::shared_ptr<platform::DesktopOpener> previousOpener = platform::setDesktopOpener(opener);
     int calls = 0;
@@ -68,7 +68,7 @@ struct MenuWalk : test::ScheduleSetFixture {
     }
     ~MenuWalk() override {
         platform::setDesktopOpener(previousOpener);
-        gCalendarHooks = savedHooks;
+        calendarHooks() = savedHooks;
         gCalendarOpen = false;
     }
     // Something a user would notice: a hook ran, a box or a page opened, the calendar moved or closed.
