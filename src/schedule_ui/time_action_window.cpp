@@ -177,7 +177,8 @@ void frmWriteTimeYotei::popupActionMenu() {
 
 void frmWriteTimeYotei::chooseFile() {
     const auto& choose = writeWindowHooks().chooseFile;
-    action = fileAction(choose ? choose(this) : QFileDialog::getOpenFileName(this, QString(), gProgramFolder));
+    const QString file = choose ? choose(this) : QFileDialog::getOpenFileName(this, QString(), gProgramFolder);
+    action = fileAction(file);
     ShowActionText();
 }
 

@@ -102,7 +102,8 @@ void wireWindows(frmTaskTray& tray) {
     memo.trayMenu = [&tray](const QPoint& at) { tray.popupMenu(at); };
 
     // Errands: the editor, the errand from the clipboard and the sticky notes.
-    wireErrands([&tray]() -> frmExp* { return tray.memoWindow(); }, QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
+    wireErrands([&tray]() -> frmExp* { return tray.memoWindow(); },
+                QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
     tray.links().errandEditor = openErrandEditor;
     tray.links().makeErrandFromText = makeErrandFromText;
     tray.links().unloadStickyNotes = [] {
@@ -148,7 +149,9 @@ void wireWindows(frmTaskTray& tray) {
     };
     menu.endProgram = calendarHooks().endProgram;
 
-    calendarHooks().mainMenu = [](QPoint at, bool) { frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar); };
+    calendarHooks().mainMenu = [](QPoint at, bool) {
+        frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar);
+    };
     listWindowHooks().mainMenu = [](QPoint at) { frmMenu::instance()->popupAllMenu(at, MenuHost::List); };
     calendarHooks().help = [] { openHelpTopic(kHelpContents); };
     calendarHooks().reloadData = [reload] {
