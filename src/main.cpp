@@ -1,4 +1,5 @@
-// Rupa: starts the hidden tray form, whose load runs the whole start-up.
+// Rupa: starts the shell, the hidden tray form with every window wired to it,
+// whose load runs the whole start-up.
 #include "app/program_end.h"
 #include "app/settings_store.h"
 #include "platform/clock.h"
@@ -11,9 +12,9 @@
 #include "platform/qt_video.h"
 #include "platform/widgets_message_box.h"
 #include "secretary/demo_user.h"
-#include "secretary/screenshots.h"
 #include "secretary/termination.h"
-#include "secretary/tray_form.h"
+#include "shell/screenshots.h"
+#include "shell/shell.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -74,7 +75,7 @@ int runScreenshots(const Options& options) {
         }
         folder = sandbox->programFolder();
     }
-    rupa::frmTaskTray tray;
+    rupa::Shell tray;
     tray.setSecretaryActive(false);
     rupa::ensureDemoUser(tray.owner().FirstCol);
     if (!tray.load(folder, QString(), false))
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     rupa::platform::setSound(std::make_shared<rupa::platform::QtSoundService>());
     rupa::platform::setProcess(std::make_shared<rupa::platform::DetachedProcessService>());
     rupa::platform::setDesktopOpener(std::make_shared<rupa::platform::QtDesktopOpener>());
-    rupa::frmTaskTray tray;
+    rupa::Shell tray;
     bool started = false;
     // A signal during start-up closes its boxes and windows, and start-up ends;
     // later it closes the program as the system would.

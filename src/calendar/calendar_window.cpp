@@ -31,7 +31,10 @@
 
 namespace rupa {
 
-CalendarHooks gCalendarHooks;
+CalendarHooks& calendarHooks() {
+    static CalendarHooks hooks;
+    return hooks;
+}
 
 namespace {
 
@@ -574,8 +577,8 @@ void frmCal::r_Event(int event, const QString& text) {
         return;
     blackBackground_ = true;
     frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
-    if (gCalendarHooks.announceEvent)
-        gCalendarHooks.announceEvent(event, text);
+    if (calendarHooks().announceEvent)
+        calendarHooks().announceEvent(event, text);
     update();
     PendingEvent = event + 1;
     timEventTag = event;
@@ -692,8 +695,8 @@ void frmCal::lblDay_MouseUp(int cell, int button) {
             self->setCursor(Qt::ArrowCursor);
     });
     if (button == 1) {
-        if (gCalendarHooks.openEditor)
-            gCalendarHooks.openEditor(start, end, 0);
+        if (calendarHooks().openEditor)
+            calendarHooks().openEditor(start, end, 0);
     } else {
         gCalDate = std::max(start, end);
         MenuWeekday = (gCalDate.dayOfWeek() % 7 + 1 + 6) % 7;
@@ -701,8 +704,8 @@ void frmCal::lblDay_MouseUp(int cell, int button) {
         // At the pointer, or at the day when Space asked with the pointer elsewhere.
         const QPoint at =
             frameGeometry().contains(QCursor::pos()) ? QCursor::pos() : mapToGlobal(cellRect.center());
-        if (gCalendarHooks.dayMenu)
-            gCalendarHooks.dayMenu(DayMenuCaptions(gCalDate, start, gengou), at);
+        if (calendarHooks().dayMenu)
+            calendarHooks().dayMenu(DayMenuCaptions(gCalDate, start, gengou), at);
     }
 }
 

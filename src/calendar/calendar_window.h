@@ -42,7 +42,7 @@ struct CalendarHooks {
     std::function<void()> refreshWallpaper;                   // F5
     std::function<void()> reloadData;                         // Shift/Ctrl/Alt+F5
 };
-extern CalendarHooks gCalendarHooks;
+CalendarHooks& calendarHooks();
 
 // The seven captions of the day menu for a day (the range's last day) and
 // the first day of the range (for the week-of-month number n).

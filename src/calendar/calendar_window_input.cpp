@@ -167,8 +167,8 @@ void frmCal::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     if (lblCal[0].visible && lblCal[0].rect.contains(pos) && e->button() == Qt::LeftButton &&
-        gCalendarHooks.openList)
-        gCalendarHooks.openList();
+        calendarHooks().openList)
+        calendarHooks().openList();
 }
 
 void frmCal::leaveEvent(QEvent*) {
@@ -195,8 +195,8 @@ void frmCal::keyPressEvent(QKeyEvent* e) {
         closeCalendar();
         return;
     case CalendarKey::EndProgram:
-        if (gCalendarHooks.endProgram)
-            gCalendarHooks.endProgram();
+        if (calendarHooks().endProgram)
+            calendarHooks().endProgram();
         return;
     case CalendarKey::PreviousPage:
         previousPage();
@@ -219,27 +219,27 @@ void frmCal::keyPressEvent(QKeyEvent* e) {
         pointing.cursorDay = MovedCursorDay(pointing.cursorDay, action, week);
         break;
     case CalendarKey::ErrandEditor:
-        if (gCalendarHooks.openErrandEditor)
-            gCalendarHooks.openErrandEditor();
+        if (calendarHooks().openErrandEditor)
+            calendarHooks().openErrandEditor();
         break;
     case CalendarKey::Help:
-        if (gCalendarHooks.help)
-            gCalendarHooks.help();
+        if (calendarHooks().help)
+            calendarHooks().help();
         break;
     case CalendarKey::Today:
         todayPage();
         break;
     case CalendarKey::MainMenu:
-        if (gCalendarHooks.mainMenu)
-            gCalendarHooks.mainMenu(mapToGlobal(QPoint(width() / 2, height() / 2)), false);
+        if (calendarHooks().mainMenu)
+            calendarHooks().mainMenu(mapToGlobal(QPoint(width() / 2, height() / 2)), false);
         break;
     case CalendarKey::RefreshWallpaper:
-        if (gCalendarHooks.refreshWallpaper)
-            gCalendarHooks.refreshWallpaper();
+        if (calendarHooks().refreshWallpaper)
+            calendarHooks().refreshWallpaper();
         break;
     case CalendarKey::ReloadData:
-        if (gCalendarHooks.reloadData)
-            gCalendarHooks.reloadData();
+        if (calendarHooks().reloadData)
+            calendarHooks().reloadData();
         break;
     case CalendarKey::None:
         break;

@@ -135,8 +135,8 @@ void frmCal::pressButton(int index) {
         break;
     case 6:
         ClosedByMenu = false;
-        if (gCalendarHooks.mainMenu)
-            gCalendarHooks.mainMenu(QCursor::pos(), true);
+        if (calendarHooks().mainMenu)
+            calendarHooks().mainMenu(QCursor::pos(), true);
         if (!self || ClosedByMenu)
             return;
         break;

@@ -4,9 +4,9 @@
 #include "app/paths.h"
 #include "calendar/rokuyo_table.h"
 #include "data/data_set.h"
+#include "data/data_set_loading.h"
 #include "data/holidays.h"
-#include "secretary/list_folder.h"
-#include "secretary/tray_owner.h"
+#include "data/list_folder.h"
 
 #include <QRegularExpression>
 

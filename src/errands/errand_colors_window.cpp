@@ -1,8 +1,8 @@
 #include "errands/errand_colors_window.h"
 
+#include "app/colors_gui.h"
 #include "app/form_position_window.h"
 #include "errands/errand_window.h"
-#include "memo/memo_window.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

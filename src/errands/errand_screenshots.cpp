@@ -1,11 +1,11 @@
 #include "errands/errand_screenshots.h"
 
+#include "data/schedule_icons.h"
 #include "errands/errand_colors_window.h"
 #include "errands/errand_window.h"
 #include "errands/sticky_note_window.h"
 #include "memo/memo_rules.h"
 #include "platform/clock.h"
-#include "secretary/faces.h"
 
 #include <QApplication>
 #include <QLinearGradient>

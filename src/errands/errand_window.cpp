@@ -1,6 +1,7 @@
 #include "errands/errand_window.h"
 
 #include "app/colors.h"
+#include "app/colors_gui.h"
 #include "app/form_position_window.h"
 #include "app/globals.h"
 #include "app/ini_file.h"

@@ -132,7 +132,4 @@ private:
 // The default picture of an errand (icon 0), size × size pixels.
 QPixmap defaultErrandPicture(int size);
 
-// Colour values as stored (0x00BBGGRR; negative = a system colour by its low byte).
-QColor colorFromStored(qint64 value);
-
 } // namespace rupa

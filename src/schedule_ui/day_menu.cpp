@@ -8,7 +8,6 @@
 #include "calendar/day_pointing.h"
 #include "data/data_set.h"
 #include "schedule_ui/editor_texts.h"
-#include "schedule_ui/list_window.h"
 #include "schedule_ui/write_window.h"
 
 #include <QPainter>
@@ -74,38 +73,6 @@ void openScheduleEditor(const QDate& start, const QDate& end, int kind) {
         return;
     frmWriteNew* editor = frmWriteNew::open();
     editor->SETUP(start, end.isValid() ? end : start, kind, 0, file, calendarDayPicture(start));
-}
-
-void wireScheduleEditor(std::function<void()> refreshMemo) {
-    gCalendarHooks.openEditor = [](const QDate& start, const QDate& end, int kind) {
-        openScheduleEditor(start, end, kind);
-    };
-    gCalendarHooks.dayMenu = [](const QStringList& captions, QPoint at) {
-        DayMenu& menu = dayMenu();
-        menu.setCaptions(captions);
-        menu.popup(at, menu.mnuWrite[0]);
-    };
-    writeWindowHooks().refreshMemo = std::move(refreshMemo);
-    // The list window: the calendar's header, the editor's 一覧 and its saves.
-    gCalendarHooks.openList = [] { frmItiran::open(); };
-    writeWindowHooks().showList = [] { frmItiran::open(); };
-    writeWindowHooks().refreshList = [] {
-        if (frmItiran* list = frmItiran::instance())
-            list->refreshViews();
-    };
-}
-
-void unwireScheduleEditor() {
-    gCalendarHooks.openEditor = nullptr;
-    gCalendarHooks.dayMenu = nullptr;
-    writeWindowHooks().refreshMemo = nullptr;
-    gCalendarHooks.openList = nullptr;
-    writeWindowHooks().showList = nullptr;
-    writeWindowHooks().refreshList = nullptr;
-    if (frmItiran* list = frmItiran::instance())
-        list->close();
-    if (frmWriteNew* editor = frmWriteNew::instance())
-        editor->close();
 }
 
 } // namespace rupa

@@ -30,8 +30,5 @@ DayMenu& dayMenu();
 QPixmap calendarDayPicture(const QDate& day);
 // Opens the editor on a day or run of days of the first schedule file, with the calendar's cut-out.
 void openScheduleEditor(const QDate& start, const QDate& end, int kind);
-// Fills the calendar's hooks for the editor and the day menu; refreshMemo redraws a visible memo.
-void wireScheduleEditor(std::function<void()> refreshMemo);
-void unwireScheduleEditor();
 
 } // namespace rupa

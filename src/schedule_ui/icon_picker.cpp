@@ -1,8 +1,8 @@
 #include "schedule_ui/icon_picker.h"
 
 #include "app/globals.h"
+#include "data/schedule_icons.h"
 #include "schedule_ui/editor_texts.h"
-#include "secretary/faces.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -137,14 +137,14 @@ frmItiran* frmItiran::open() {
     return gListWindow.data();
 }
 
-std::function<void(QPoint at)>& frmItiran::mainMenuHook() {
-    static std::function<void(QPoint at)> hook;
-    return hook;
+ListWindowHooks& listWindowHooks() {
+    static ListWindowHooks hooks;
+    return hooks;
 }
 
 void frmItiran::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    cmdMenu->setVisible(bool(mainMenuHook()));
+    cmdMenu->setVisible(bool(listWindowHooks().mainMenu));
     if (tabs->currentIndex() != SelectMode)
         tabs->setCurrentIndex(SelectMode);
     else

@@ -37,6 +37,14 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 };
 
+// What the list window asks of the rest of the program; each is optional.
+struct ListWindowHooks {
+    // The main menu at a screen point, as the notebook's メニュー button pops
+    // it up (filled by the program's wiring; the button hides while it is empty).
+    std::function<void(QPoint at)> mainMenu;
+};
+ListWindowHooks& listWindowHooks();
+
 class frmItiran : public QWidget {
     Q_OBJECT
 public:
@@ -45,9 +53,6 @@ public:
     static frmItiran* instance();
     // Opens (or raises) the one list window.
     static frmItiran* open();
-    // The main menu at a screen point, as the notebook's メニュー button pops
-    // it up (filled by the program's wiring; the button hides while it is empty).
-    static std::function<void(QPoint at)>& mainMenuHook();
 
     int SelectMode = 1;
     bool listBuilt = false;

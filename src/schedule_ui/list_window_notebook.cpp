@@ -92,8 +92,8 @@ QWidget* frmItiran::buildNotebookPanel() {
     box->addLayout(bottom);
     connect(cmdEnd[1], &QPushButton::clicked, this, &QWidget::close);
     connect(cmdMenu, &QPushButton::clicked, this, [this] {
-        if (mainMenuHook())
-            mainMenuHook()(cmdMenu->mapToGlobal(QPoint(0, cmdMenu->height())));
+        if (listWindowHooks().mainMenu)
+            listWindowHooks().mainMenu(cmdMenu->mapToGlobal(QPoint(0, cmdMenu->height())));
     });
     connect(cmdHelp[1], &QPushButton::clicked, this, [] {
         if (writeWindowHooks().help)
@@ -348,8 +348,8 @@ bool frmItiran::notebookKey(QKeyEvent* event) {
         }
         return true;
     case Qt::Key_Q:
-        if (mods && gCalendarHooks.endProgram) {
-            gCalendarHooks.endProgram();
+        if (mods && calendarHooks().endProgram) {
+            calendarHooks().endProgram();
             return true;
         }
         return false;

@@ -3,9 +3,9 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "data/data_set.h"
+#include "data/schedule_icons.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "secretary/faces.h"
 
 #include <QApplication>
 #include <QDir>

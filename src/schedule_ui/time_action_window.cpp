@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "platform/message_box.h"
+#include "schedule_ui/write_window.h"
 #include "secretary/alarm_window.h"
 
 #include <QApplication>
@@ -35,13 +36,6 @@ std::vector<QPointer<QWidget>> disableOthers(QWidget* keep) {
 }
 
 } // namespace
-
-std::function<QString(QWidget*)>& frmWriteTimeYotei::fileChooser() {
-    static std::function<QString(QWidget*)> chooser = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, QString(), gProgramFolder);
-    };
-    return chooser;
-}
 
 frmWriteTimeYotei* frmWriteTimeYotei::current() {
     return gDialog.data();
@@ -182,7 +176,9 @@ void frmWriteTimeYotei::popupActionMenu() {
 }
 
 void frmWriteTimeYotei::chooseFile() {
-    action = fileAction(fileChooser()(this));
+    const auto& choose = writeWindowHooks().chooseFile;
+    const QString file = choose ? choose(this) : QFileDialog::getOpenFileName(this, QString(), gProgramFolder);
+    action = fileAction(file);
     ShowActionText();
 }
 

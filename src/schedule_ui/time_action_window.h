@@ -24,9 +24,6 @@ public:
     static QString TimeYotei(const QString& current);
     // The dialog while TimeYotei runs, or nullptr.
     static frmWriteTimeYotei* current();
-    // Asks for a file to run (empty when cancelled); the platform's file
-    // dialog unless replaced (tests).
-    static std::function<QString(QWidget* parent)>& fileChooser();
 
     int lead = 0;     // minutes before the time
     QString action;   // what to do

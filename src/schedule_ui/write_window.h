@@ -34,6 +34,9 @@ struct WriteWindowHooks {
     std::function<void()> refreshList; // the list window's refresh (Shift+F5)
     std::function<void()> showList;    // 一覧
     std::function<void()> help;        // ヘルプ
+    // Asks the time action dialog for a file to run (empty when cancelled);
+    // the platform's file dialog while empty.
+    std::function<QString(QWidget* parent)> chooseFile;
 };
 WriteWindowHooks& writeWindowHooks();
 

@@ -4,8 +4,8 @@
 #include "app/vb.h"
 #include "data/kikan.h"
 #include "data/record_times.h"
+#include "data/schedule_icons.h"
 #include "schedule_ui/write_window.h"
-#include "secretary/faces.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,10 +14,6 @@ namespace rupa {
 namespace {
 const QString kIconData = QStringLiteral("IconData");
 
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 void faceCannotLoad(const QString& settingKey) {
     platform::MsgBox(
         QStringLiteral("使えないアイコンファイルが指定されているか、ファイルが無くなっています。。"));
@@ -33,14 +29,6 @@ QString builtInFace(FaceSet set, int slot) {
 
 QString savingPicture() {
     return gProgramFolder + QStringLiteral("grp/face/saving.png");
-}
-
-QString schIconPicture(int n) {
-    return gProgramFolder + QStringLiteral("grp/icon/sch") + twoDigits(n) + QStringLiteral(".png");
-}
-
-QString schIconAddPicture(int n) {
-    return gProgramFolder + QStringLiteral("grp/icon/add") + twoDigits(n) + QStringLiteral(".png");
 }
 
 IconData readIconData() {

@@ -20,11 +20,6 @@ inline constexpr int kFaceWindow = 5;
 
 QString builtInFace(FaceSet set, int slot); // imgPumiro(slot), imgXmas(slot)
 QString savingPicture();                    // imgSaving
-// imgSchIcon(n): the built-in picture of a kind (KindNumber − 1), and 100 for birthdays.
-QString schIconPicture(int n);
-// imgSchIconAdd(n): the selectable icon number n + 1.
-inline constexpr int kSchIconAddCount = 72;
-QString schIconAddPicture(int n);
 
 // Section "IconData" of the product file.
 struct IconData {

@@ -23,11 +23,9 @@ frmTaskTray::frmTaskTray(QWidget* parent) : QWidget(parent, platform::helperWind
     setObjectName(QStringLiteral("frmTaskTray"));
     platform::keepOffTaskBar(this);
     setWindowTitle(owner_.Caption);
-    wireWindows();
 }
 
 frmTaskTray::~frmTaskTray() {
-    unwireWindows();
     delete serifu_;
     delete menu_;
 }

@@ -54,6 +54,10 @@ public:
     void popupMenu(QPoint at);
     // The farewell of the exit sequence; false when the user cancelled it.
     bool sayFarewell();
+    // The list window or the calendar, as the user chose.
+    void showMainWindow();
+    // The memo window, made on first use by the link that shows it.
+    QPointer<frmExp>& memoWindow() { return memo_; }
     // The tray icon's place (or the screen corner where a tray would be) and
     // the open calendar and memo, for balloons that point at the secretary.
     BalloonSurroundings balloonSurroundings();
@@ -71,14 +75,9 @@ private:
     // and the alarms do not wait a minute.
     void startMainTimer();
     void showMemo();
-    void showMainWindow();
     void menuChosen(QAction* action);
     void freshStartCalendar();
     void restoreTrayFace();
-    // Fills the doors to the calendar and the memo, and theirs to the secretary.
-    void wireWindows();
-    void unwireWindows();
-    void wireSettings();
 
     StartupHooks makeStartupHooks(bool checkSingleInstance);
     bool askUserName();

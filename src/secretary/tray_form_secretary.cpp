@@ -11,7 +11,6 @@
 #include "platform/qt_tray_icon.h"
 #include "platform/screen.h"
 #include "secretary/alarm_window.h"
-#include "secretary/alarm_wiring.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
 #include "secretary/tray_menu.h"
@@ -82,9 +81,6 @@ void frmTaskTray::startMainTimer() {
     menu().loadAddOns();
     if (!secretaryActive_)
         return;
-    // The alarms ride on the main timer; a check of their own unless one was put in.
-    if (!links_.checkAlarms)
-        links_.checkAlarms = makeAlarmCheck();
     frmAlarm::setFaceIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
     if (Timer1[0].interval() != kNominalMainIntervalMs) {
         Timer1[0].setInterval(kNominalMainIntervalMs);

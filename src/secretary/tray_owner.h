@@ -87,12 +87,6 @@ void migrateOldSettings();
 // Creates the user folder; a new user inherits the program folder's rctrl.dat
 // when its first item is not empty. False (after its message) when it failed.
 bool MakeUserFolder();
-// Files the introduction's records into the first schedule file, each under
-// its code or, when that is taken, its code + ": 1", ": 2" …
-void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file);
-// Reads both list files of the list folder, sets up and loads both data sets,
-// files FirstCol and backs every data file up once.
-void loadDataSets(const QString& listFolder, RecordCollection& firstCol);
 
 // What a tray icon event asks for (the mouse message numbers of the tray).
 enum class TrayAction { None, ShowMemo, ShowMemoInFront, ShowMainWindow, PopupMenu };

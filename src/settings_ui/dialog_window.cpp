@@ -1,9 +1,9 @@
 #include "settings_ui/dialog_window.h"
 
+#include "app/colors_gui.h"
 #include "app/globals.h"
 #include "app/paths.h"
 #include "app/vb.h"
-#include "memo/memo_window.h"
 #include "platform/message_box.h"
 #include "settings_ui/dialog_values.h"
 #include "settings_ui/spoit_window.h"

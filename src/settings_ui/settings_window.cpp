@@ -1,11 +1,12 @@
 #include "settings_ui/settings_window.h"
 
 #include "app/colors.h"
+#include "app/colors_gui.h"
+#include "app/fonts.h"
 #include "app/form_position_window.h"
 #include "app/paths.h"
 #include "app/settings_store.h"
 #include "data/data_set.h"
-#include "memo/memo_window.h"
 #include "platform/message_box.h"
 #include "settings_ui/settings_widgets.h"
 

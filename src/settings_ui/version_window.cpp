@@ -1,6 +1,6 @@
 #include "settings_ui/version_window.h"
 
-#include "memo/memo_window.h"
+#include "app/fonts.h"
 #include "platform/message_box.h"
 #include "settings_ui/menu_items.h"
 

@@ -28,7 +28,7 @@ namespace {
 
 struct CalendarWindowTest : test::ScheduleSetFixture {
     int savedMode = gWeekDesignMode;
-    CalendarHooks savedHooks = gCalendarHooks;
+    CalendarHooks savedHooks = calendarHooks();
     QPointer<frmCal> cal;
 
     CalendarWindowTest() {
@@ -44,7 +44,7 @@ struct CalendarWindowTest : test::ScheduleSetFixture {
             delete cal.data();
         gCalendarOpen = false;
         gWeekDesignMode = savedMode;
-        gCalendarHooks = savedHooks;
+        calendarHooks() = savedHooks;
     }
     frmCal& open() {
         cal = new frmCal;
@@ -273,7 +273,7 @@ TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
     add(personal(), QStringLiteral("Sch 12/ 24"), QStringLiteral("入社記念日"))->Syubetu =
         QStringLiteral("IC1");
     QList<int> spoken;
-    gCalendarHooks.announceEvent = [&spoken](int event, const QString&) { spoken << event; };
+    calendarHooks().announceEvent = [&spoken](int event, const QString&) { spoken << event; };
     {
         frmCal& c = open();
         EXPECT_EQ(c.PendingEvent, 0);
@@ -313,7 +313,7 @@ TEST_F(CalendarWindowTest, PointingShowsTheDayTooltipUnlessSwitchedOff) {
 // when the first movement already lands on the next day.
 TEST_F(CalendarWindowTest, DraggingOverDaysOpensTheEditorOnTheRange) {
     std::vector<std::tuple<QDate, QDate, int>> opened;
-    gCalendarHooks.openEditor = [&](const QDate& a, const QDate& b, int kind) { opened.emplace_back(a, b, kind); };
+    calendarHooks().openEditor = [&](const QDate& a, const QDate& b, int kind) { opened.emplace_back(a, b, kind); };
     frmCal& c = open();
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
@@ -342,8 +342,8 @@ TEST_F(CalendarWindowTest, DraggingOverDaysOpensTheEditorOnTheRange) {
 TEST_F(CalendarWindowTest, KeysMoveTheCursorAcrossPagesAndSelect) {
     std::vector<std::pair<QDate, QDate>> opened;
     QStringList menu;
-    gCalendarHooks.openEditor = [&](const QDate& a, const QDate& b, int) { opened.emplace_back(a, b); };
-    gCalendarHooks.dayMenu = [&](const QStringList& captions, QPoint) { menu = captions; };
+    calendarHooks().openEditor = [&](const QDate& a, const QDate& b, int) { opened.emplace_back(a, b); };
+    calendarHooks().dayMenu = [&](const QStringList& captions, QPoint) { menu = captions; };
     frmCal& c = open();
     const auto pointAt = [&](int year, int month, int day) {
         c.setMonth(year, month);

@@ -2,6 +2,7 @@
 // quick-written in the notebook with the mouse, read back from the file on
 // disk, and followed by the calendar and the memo; the list mode's editing.
 #include "schedule_ui/list_window.h"
+#include "shell/schedule_wiring.h"
 
 #include "app/colors.h"
 #include "app/globals.h"
@@ -54,7 +55,7 @@ struct ListWindowTest : test::ScheduleWindowsFixture {
     void openWindows() {
         ASSERT_EQ(personal().SaveData(), 0);
         openMemoAndCalendar();
-        gCalendarHooks.openList(); // the calendar's header click
+        calendarHooks().openList(); // the calendar's header click
         list = frmItiran::instance();
         ASSERT_TRUE(list);
         list->resize(760, 420);

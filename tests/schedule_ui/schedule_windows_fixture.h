@@ -11,6 +11,7 @@
 #include "memo/memo_window.h"
 #include "schedule_ui/day_menu.h"
 #include "schedule_ui/write_window.h"
+#include "shell/schedule_wiring.h"
 #include "support/schedule_set_fixture.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace rupa::test {
 
 struct ScheduleWindowsFixture : ScheduleSetFixture {
     int savedMode = gWeekDesignMode;
-    CalendarHooks savedHooks = gCalendarHooks;
+    CalendarHooks savedHooks = calendarHooks();
     QPointer<frmCal> cal;
     QPointer<frmExp> memo;
 
@@ -40,7 +41,7 @@ struct ScheduleWindowsFixture : ScheduleSetFixture {
         delete memo.data();
         gCalendarOpen = false;
         gWeekDesignMode = savedMode;
-        gCalendarHooks = savedHooks;
+        calendarHooks() = savedHooks;
     }
     // The memo, the editor's wiring and the calendar, in the program's order.
     void openMemoAndCalendar() {

@@ -8,7 +8,7 @@
 #include "platform/sound.h"
 #include "platform/widgets_message_box.h"
 #include "secretary/alarm_window.h"
-#include "secretary/alarm_wiring.h"
+#include "shell/alarm_wiring.h"
 #include "support/schedule_set_fixture.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "app/settings_store.h"
 #include "app/text_file.h"
 #include "errands/errand_window.h"
-#include "errands/errand_wiring.h"
+#include "shell/errand_wiring.h"
 #include "errands/sticky_note_window.h"
 #include "memo/memo_window.h"
 #include "platform/screen.h"
-#include "secretary/tray_form.h"
+#include "shell/shell.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -50,7 +50,7 @@ TEST(ErrandsEndToEnd, WrittenPostedMovedRestartedAndReturned) {
     QString hash;
     QPoint placed;
     {
-        frmTaskTray tray;
+        Shell tray;
         ASSERT_TRUE(tray.load(env.programFolder(), QString(), false));
         openErrandEditor();
         frmYoukenWrite* ed = frmYoukenWrite::instance();
@@ -85,7 +85,7 @@ TEST(ErrandsEndToEnd, WrittenPostedMovedRestartedAndReturned) {
     ASSERT_EQ(prp.count("\r\n"), 2);
     EXPECT_TRUE(prp.startsWith(QStringLiteral("%1%2").arg(placed.x() * 15, 6, 16, QLatin1Char('0')).arg(placed.y() * 15, 6, 16, QLatin1Char('0')).toUpper().toLatin1()));
     {
-        frmTaskTray again;
+        Shell again;
         ASSERT_TRUE(again.load(env.programFolder(), QString(), false));
         ASSERT_TRUE(shownMemo());
         frmExpYouken* note = noteOf(hash);

@@ -5,7 +5,7 @@
 #include "platform/helper_window.h"
 #include "platform/qt_tray_icon.h"
 #include "secretary/serifu_window.h"
-#include "secretary/tray_form.h"
+#include "shell/shell.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(HelperWindows, AreFramelessToolWindowsOffTheTaskBar) {
     frmSerifu balloon{SerifuHooks{}};
     frmExp memo;
     platform::TrayIconWindow desktopIcon;
-    frmTaskTray tray;
+    Shell tray;
     const Case cases[] = {
         {"speech balloon", &balloon, true},  // the farewell's buttons
         {"memo", &memo, true},               // its keys

@@ -4,7 +4,7 @@
 #include "app/settings_store.h"
 #include "platform/settings_backend.h"
 #include "platform/single_instance.h"
-#include "secretary/tray_form.h"
+#include "shell/shell.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -95,7 +95,7 @@ TEST(SecondCopy, RunningTrayShowsItsMemoAndCalendar) {
     saveDataSetting(QStringLiteral("CalView"), QStringLiteral("0"));
     saveDataSetting(QStringLiteral("CalLeft"), QStringLiteral("100"));
     {
-        frmTaskTray tray;
+        Shell tray;
         ASSERT_TRUE(tray.load(env.programFolder(), QString()));
         QWidget* memo = tray.links().memo();
         ASSERT_TRUE(memo);

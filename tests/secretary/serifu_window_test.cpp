@@ -4,7 +4,7 @@
 #include "app/ini_file.h"
 #include "app/settings_store.h"
 #include "platform/screen.h"
-#include "secretary/tray_form.h"
+#include "shell/shell.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -205,7 +205,7 @@ TEST_F(SerifuTest, FarewellEndsAtOnceWithItsButton) {
 // The exit sequence through the tray form: a cancelled farewell keeps the program running.
 TEST_F(SerifuTest, ExitWaitsForTheFarewellAndACancelKeepsRunning) {
     WriteIniValue(QStringLiteral("CheckBeforeEnd"), QStringLiteral("UseCheck"), QStringLiteral("True"));
-    frmTaskTray tray;
+    Shell tray;
     tray.links().calendar = []() -> QWidget* { return nullptr; };
     tray.links().memo = []() -> QWidget* { return nullptr; };
     QTimer::singleShot(50, [&] { tray.serifu().Command1[0]->click(); });

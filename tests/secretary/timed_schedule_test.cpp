@@ -6,7 +6,7 @@
 #include "schedule_ui/time_action_window.h"
 #include "schedule_ui/write_window.h"
 #include "secretary/alarm_window.h"
-#include "secretary/alarm_wiring.h"
+#include "shell/alarm_wiring.h"
 #include "support/schedule_set_fixture.h"
 
 #include <QAction>

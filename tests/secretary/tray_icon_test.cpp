@@ -4,7 +4,7 @@
 #include "data/saving_indicator.h"
 #include "platform/qt_tray_icon.h"
 #include "secretary/faces.h"
-#include "secretary/tray_form.h"
+#include "shell/shell.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -122,7 +122,7 @@ protected:
     ~TrayFormTest() override { gFlgDblClick = 1; }
 
     test::TestEnv env;
-    frmTaskTray tray;
+    Shell tray;
     platform::RecordingTrayIcon* icon = nullptr;
     int memoShown = 0;
     int calendarShown = 0;

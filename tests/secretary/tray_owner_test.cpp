@@ -3,6 +3,7 @@
 #include "app/colors.h"
 #include "app/globals.h"
 #include "app/settings_store.h"
+#include "data/data_set_loading.h"
 #include "secretary/intro_logic.h"
 #include "support/test_env.h"
 

@@ -3,8 +3,8 @@
 #include "app/settings_store.h"
 #include "platform/tray_icon.h"
 #include "secretary/serifu_window.h"
-#include "secretary/tray_form.h"
 #include "secretary/tray_menu.h"
+#include "shell/shell.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -68,7 +68,7 @@ TEST(TrayQuit, QuittingFromTheTrayMenuEndsTheEventLoopWithZero) {
     saveDataSetting(QStringLiteral("CalLeft"), QStringLiteral("100"));
     const auto previous = platform::setTrayIconFactory([] { return std::make_unique<DeletingTrayIcon>(); });
     {
-        frmTaskTray tray;
+        Shell tray;
         ASSERT_TRUE(tray.load(env.programFolder(), QString(), false));
         ASSERT_TRUE(DeletingTrayIcon::last);
         QTimer::singleShot(0, [] {

@@ -1,7 +1,7 @@
 #include "app/globals.h"
 #include "data/data_set.h"
 #include "secretary/serifu_window.h"
-#include "secretary/tray_form.h"
+#include "shell/shell.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -49,7 +49,7 @@ protected:
     QString said() { return tray.serifu().lblSerifu->text(); }
 
     test::TestEnv env;
-    frmTaskTray tray;
+    Shell tray;
     int memoRebuilt = 0;
     int calendarShown = 0;
 };

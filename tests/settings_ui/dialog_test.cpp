@@ -3,7 +3,7 @@
 #include "settings_ui/dialog_window.h"
 #include "settings_ui/spoit_window.h"
 
-#include "memo/memo_window.h"
+#include "app/colors_gui.h"
 #include "support/test_env.h"
 
 #include <QApplication>

@@ -109,7 +109,7 @@ private:
 };
 
 struct MenuOverCalendar : test::ScheduleSetFixture {
-    CalendarHooks savedHooks = gCalendarHooks;
+    CalendarHooks savedHooks = calendarHooks();
     QPointer<frmCal> cal;
     MenuOverCalendar() {
         env.clock().set(QDateTime(QDate(2027, 1, 5), QTime(9, 0)));
@@ -119,7 +119,7 @@ struct MenuOverCalendar : test::ScheduleSetFixture {
     ~MenuOverCalendar() override {
         delete cal.data();
         gCalendarOpen = false;
-        gCalendarHooks = savedHooks;
+        calendarHooks() = savedHooks;
         frmMenu::destroy();
     }
 };

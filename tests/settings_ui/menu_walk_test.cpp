@@ -7,7 +7,7 @@
 #include "calendar/calendar_window.h"
 #include "platform/help.h"
 #include "secretary/secretary_links.h"
-#include "secretary/tray_form.h"
+#include "shell/shell.h"
 #include "secretary/tray_menu.h"
 #include "errands/errand_window.h"
 #include "schedule_ui/write_window.h"
@@ -55,7 +55,7 @@ void leaves(QMenu* menu, std::vector<QAction*>& out) {
 }
 
 struct MenuWalk : test::ScheduleSetFixture {
-    CalendarHooks savedHooks = gCalendarHooks;
+    CalendarHooks savedHooks = calendarHooks();
     std::shared_ptr<platform::RecordingDesktopOpener> opener = std::make_shared<platform::RecordingDesktopOpener>();
     std::shared_ptr<platform::DesktopOpener> previousOpener = platform::setDesktopOpener(opener);
     int calls = 0;
@@ -68,7 +68,7 @@ struct MenuWalk : test::ScheduleSetFixture {
     }
     ~MenuWalk() override {
         platform::setDesktopOpener(previousOpener);
-        gCalendarHooks = savedHooks;
+        calendarHooks() = savedHooks;
         gCalendarOpen = false;
     }
     // Something a user would notice: a hook ran, a box or a page opened, the calendar moved or closed.
@@ -80,7 +80,7 @@ struct MenuWalk : test::ScheduleSetFixture {
 };
 
 TEST_F(MenuWalk, EveryVisibleMainMenuItemDoesSomething) {
-    frmTaskTray tray;
+    Shell tray;
     MainMenuHooks& h = mainMenuHooks();
     ASSERT_TRUE(h.openHelp && h.showVersion && h.reloadFiles && h.errandEditor && h.endProgram);
     counted(h.showCalendar, calls);
@@ -114,7 +114,7 @@ TEST_F(MenuWalk, EveryVisibleMainMenuItemDoesSomething) {
 }
 
 TEST_F(MenuWalk, EveryVisibleTrayMenuItemHasItsDoor) {
-    frmTaskTray tray;
+    Shell tray;
     TrayMenu& m = tray.menu();
     SecretaryLinks& l = tray.links();
     m.refresh(l);
@@ -156,7 +156,7 @@ TEST_F(MenuWalk, EveryVisibleTrayMenuItemHasItsDoor) {
 TEST_F(MenuWalk, F1AndTheHelpButtonsOpenTheirTopics) {
     env.writeFile(QStringLiteral("help/4.html"), QByteArray("<html></html>"));
     env.writeFile(QStringLiteral("help/12.html"), QByteArray("<html></html>"));
-    frmTaskTray tray;
+    Shell tray;
     const auto lastPage = [this] {
         return opener->opened.empty() ? QString() : QFileInfo(opener->opened.back().toLocalFile()).fileName();
     };

@@ -3,9 +3,9 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "calendar/calendar_window.h"
-#include "secretary/tray_form.h"
 #include "secretary/tray_menu.h"
 #include "settings_ui/settings_window.h"
+#include "shell/shell.h"
 #include "support/schedule_set_fixture.h"
 #include "support/test_env.h"
 
@@ -24,7 +24,7 @@ TEST(SettingsWiring, TheTrayMenuOpensTheMemoPageAndTheExitClosesTheWindow) {
     test::TestEnv env;
     env.useUser(QStringLiteral("u"));
     {
-        frmTaskTray tray;
+        Shell tray;
         TrayMenu& menu = tray.menu();
         menu.refresh(tray.links());
         EXPECT_TRUE(menu.mnuSettei->isVisible());
@@ -61,7 +61,7 @@ struct SettingsWithCalendar : test::ScheduleSetFixture {
 };
 
 TEST_F(SettingsWithCalendar, ANewAutomaticCloseReopensTheCalendarWithIt) {
-    frmTaskTray tray;
+    Shell tray;
     QPointer<QWidget> first = tray.links().showCalendar();
     ASSERT_TRUE(first);
     ASSERT_EQ(frmCal::instance()->AutoCloseMs, 0);

@@ -1,4 +1,4 @@
-#include "secretary/screenshots.h"
+#include "shell/screenshots.h"
 
 #include "calendar/rokuyo_table.h"
 

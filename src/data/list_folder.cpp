@@ -1,4 +1,4 @@
-#include "secretary/list_folder.h"
+#include "data/list_folder.h"
 
 #include "app/globals.h"
 #include "app/paths.h"

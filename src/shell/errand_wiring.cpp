@@ -1,10 +1,10 @@
-#include "errands/errand_wiring.h"
+#include "shell/errand_wiring.h"
 
+#include "data/schedule_icons.h"
 #include "errands/errand_colors_window.h"
 #include "errands/errand_window.h"
 #include "errands/sticky_note_window.h"
 #include "memo/memo_window.h"
-#include "secretary/faces.h"
 
 namespace rupa {
 

@@ -1,21 +1,24 @@
 // Connects the tray form with the calendar and the memo: the doors the
 // secretary uses (SecretaryLinks) and the ones those windows ask of her.
+#include "shell/shell.h"
+
 #include "calendar/calendar_screenshots.h"
 #include "calendar/calendar_window.h"
 #include "data/saving_indicator.h"
-#include "errands/errand_wiring.h"
+#include "shell/alarm_wiring.h"
+#include "shell/errand_wiring.h"
+#include "shell/schedule_wiring.h"
 #include "memo/memo_hooks.h"
 #include "memo/memo_window.h"
 #include "memo/notice_window.h"
-#include "schedule_ui/day_menu.h"
 #include "schedule_ui/list_window.h"
+#include "data/schedule_icons.h"
 #include "secretary/faces.h"
 #include "secretary/speech_lines.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
 #include "settings_ui/dialog_window.h"
 #include "settings_ui/help_topics.h"
-#include "schedule_ui/time_action_window.h"
 #include "settings_ui/menu_window.h"
 #include "settings_ui/version_window.h"
 #include "schedule_ui/write_window.h"
@@ -41,155 +44,164 @@ frmCal* openCalendar() {
 
 } // namespace
 
-void frmTaskTray::wireWindows() {
-    links_.calendar = [] { return static_cast<QWidget*>(openCalendar()); };
-    links_.showCalendar = [this]() -> QWidget* {
+static void wireSettings(frmTaskTray& tray);
+
+void wireWindows(frmTaskTray& tray) {
+    // The alarms ride on the tray's main timer.
+    tray.links().checkAlarms = makeAlarmCheck();
+    tray.links().calendar = [] { return static_cast<QWidget*>(openCalendar()); };
+    tray.links().showCalendar = [&tray]() -> QWidget* {
         frmCal* cal = OpenCalendar();
         if (cal) {
-            cal->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceCalendar]));
+            cal->setWindowIcon(QIcon(tray.owner().Faces.imgUsingFace[kFaceCalendar]));
             cal->show();
         }
         return cal;
     };
-    links_.MAKECALENDER = [] {
+    tray.links().MAKECALENDER = [] {
         if (frmCal* cal = openCalendar())
             cal->MAKECALENDER(Redraw::All);
     };
     // The secretary's line in the calendar's tip points at her icon, beside the calendar.
-    links_.calendarTip = [this](const QString& text) {
+    tray.links().calendarTip = [&tray](const QString& text) {
         frmCal* cal = openCalendar();
         if (!cal || !cal->frmToolTip)
             return;
-        const BalloonSurroundings around = balloonSurroundings();
+        const BalloonSurroundings around = tray.balloonSurroundings();
         cal->frmToolTip->ExpMESPlaced(text, 1, [&around](QSize window) {
             const BalloonPlace p = placeBesideIcon(window, around);
             return NoticePlacement{p.window.topLeft(), p.tailRight, p.tailBottom};
         });
     };
-    links_.calendarTipShown = [] {
+    tray.links().calendarTipShown = [] {
         frmCal* cal = frmCal::instance();
         return cal && cal->frmToolTip && cal->frmToolTip->isVisible();
     };
 
-    links_.showItiran = [this]() -> QWidget* {
+    tray.links().showItiran = [&tray]() -> QWidget* {
         frmItiran* list = frmItiran::open();
-        list->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
+        list->setWindowIcon(QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
         return list;
     };
 
-    links_.memo = [this]() -> QWidget* { return memo_; };
-    links_.EXPDENGON = [this] {
-        if (!memo_) {
-            memo_ = new frmExp;
-            memo_->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
+    tray.links().memo = [&tray]() -> QWidget* { return tray.memoWindow(); };
+    tray.links().EXPDENGON = [&tray] {
+        if (!tray.memoWindow()) {
+            tray.memoWindow() = new frmExp;
+            tray.memoWindow()->setWindowIcon(QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
         }
-        memo_->EXPDENGON();
+        tray.memoWindow()->EXPDENGON();
     };
 
     MemoHooks& memo = memoHooks();
-    memo.trayCaption = [this] { return owner_.Caption; };
-    memo.changeTrayTip = [this](const QString& text) { owner_.ChangeMES(text); };
+    memo.trayCaption = [&tray] { return tray.owner().Caption; };
+    memo.changeTrayTip = [&tray](const QString& text) { tray.owner().ChangeMES(text); };
     memo.scheduleIcon = [](int icon) {
         return icon >= 1 && icon <= kSchIconAddCount ? QPixmap(schIconAddPicture(icon - 1)) : QPixmap();
     };
-    memo.showListOrCalendar = [this] { showMainWindow(); };
-    memo.trayMenu = [this](const QPoint& at) { popupMenu(at); };
+    memo.showListOrCalendar = [&tray] { tray.showMainWindow(); };
+    memo.trayMenu = [&tray](const QPoint& at) { tray.popupMenu(at); };
 
     // Errands: the editor, the errand from the clipboard and the sticky notes.
-    wireErrands([this]() -> frmExp* { return memo_; }, QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
-    links_.errandEditor = openErrandEditor;
-    links_.makeErrandFromText = makeErrandFromText;
-    links_.unloadStickyNotes = [] {
+    wireErrands([&tray]() -> frmExp* { return tray.memoWindow(); },
+                QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
+    tray.links().errandEditor = openErrandEditor;
+    tray.links().makeErrandFromText = makeErrandFromText;
+    tray.links().unloadStickyNotes = [] {
         if (StickyNoteBoard* board = stickyNoteBoard())
             board->closeAll();
     };
-    gCalendarHooks.openErrandEditor = openErrandEditor;
+    calendarHooks().openErrandEditor = openErrandEditor;
 
-    gCalendarHooks.announceEvent = [this](int event, const QString& text) { SETSERIFU(eventLine(event), text); };
-    gCalendarHooks.endProgram = [this] {
-        if (requestClose(CloseReason::User))
+    calendarHooks().announceEvent = [&tray](int event, const QString& text) {
+        tray.SETSERIFU(eventLine(event), text);
+    };
+    calendarHooks().endProgram = [&tray] {
+        if (tray.requestClose(CloseReason::User))
             QCoreApplication::quit();
     };
     // The schedule editor and the day menu; a save redraws the memo when it shows.
-    wireScheduleEditor([this] {
-        if (memo_ && memo_->isVisible())
-            memo_->EXPDENGON();
+    wireScheduleEditor([&tray] {
+        if (tray.memoWindow() && tray.memoWindow()->isVisible())
+            tray.memoWindow()->EXPDENGON();
     });
 
     // The main menu, the help and the version window.
     // Both data sets read again; what shows is drawn from the files' state.
-    const auto reload = [this] {
+    const auto reload = [&tray] {
         const int failed = gSchedules.LoadData() + gErrands.LoadData();
         if (frmCal* cal = openCalendar())
             cal->MAKECALENDER(Redraw::All);
-        if (memo_ && memo_->isVisible())
-            memo_->EXPDENGON();
+        if (tray.memoWindow() && tray.memoWindow()->isVisible())
+            tray.memoWindow()->EXPDENGON();
         return failed;
     };
     MainMenuHooks& menu = mainMenuHooks();
-    menu.showCalendar = links_.showCalendar;
-    menu.showList = [this] { links_.showItiran(); };
+    menu.showCalendar = tray.links().showCalendar;
+    menu.showList = [&tray] { tray.links().showItiran(); };
     menu.closeList = [] {
         if (frmItiran* list = frmItiran::instance())
             list->close();
     };
     menu.errandEditor = openErrandEditor;
-    menu.EXPDENGON = links_.EXPDENGON;
+    menu.EXPDENGON = tray.links().EXPDENGON;
     menu.reloadFiles = reload;
     menu.openHelp = openHelpTopic;
-    menu.showVersion = [this] {
-        showVersionWindow(kVersionTitle, 0, QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
+    menu.showVersion = [&tray] {
+        showVersionWindow(kVersionTitle, 0, QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
     };
-    menu.endProgram = gCalendarHooks.endProgram;
+    menu.endProgram = calendarHooks().endProgram;
 
-    gCalendarHooks.mainMenu = [](QPoint at, bool) { frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar); };
-    frmItiran::mainMenuHook() = [](QPoint at) { frmMenu::instance()->popupAllMenu(at, MenuHost::List); };
-    gCalendarHooks.help = [] { openHelpTopic(kHelpContents); };
-    gCalendarHooks.reloadData = [reload] {
+    calendarHooks().mainMenu = [](QPoint at, bool) {
+        frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar);
+    };
+    listWindowHooks().mainMenu = [](QPoint at) { frmMenu::instance()->popupAllMenu(at, MenuHost::List); };
+    calendarHooks().help = [] { openHelpTopic(kHelpContents); };
+    calendarHooks().reloadData = [reload] {
         if (reload() != 0)
             platform::MsgBox(kReNewFailed);
     };
-    links_.refreshFromFiles = gCalendarHooks.reloadData;
-    links_.openHelp = [] { openHelpTopic(kHelpContents); };
-    links_.showVersion = menu.showVersion;
+    tray.links().refreshFromFiles = calendarHooks().reloadData;
+    tray.links().openHelp = [] { openHelpTopic(kHelpContents); };
+    tray.links().showVersion = menu.showVersion;
     writeWindowHooks().help = [] { openHelpTopic(kHelpScheduleEditor); };
     errandHooks().openHelp = openHelpTopic;
     // The program's own dialog for colours and files.
     errandHooks().chooseColor = [](qint32 start) { return chooseColorWithDialog(start); };
-    frmWriteTimeYotei::fileChooser() = [](QWidget* parent) {
+    writeWindowHooks().chooseFile = [](QWidget* parent) {
         return chooseFileWithDialog(QStringLiteral("*"), parent);
     };
-    wireSettings();
+    wireSettings(tray);
 }
 
 // The settings window: it redraws the memo and the calendar and asks for the
 // secretary's face after a save.
-void frmTaskTray::wireSettings() {
+static void wireSettings(frmTaskTray& tray) {
     SettingsHooks& s = settingsHooks();
-    s.icon = [this] { return QIcon(owner_.Faces.imgUsingFace[kFaceWindow]); };
-    s.resetMemoViewTime = [this] {
-        if (memo_)
-            memo_->ViewMinutes = 0;
+    s.icon = [&tray] { return QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]); };
+    s.resetMemoViewTime = [&tray] {
+        if (tray.memoWindow())
+            tray.memoWindow()->ViewMinutes = 0;
     };
-    s.stopMemoAutoErase = [this] {
-        if (memo_)
-            memo_->Timer1->stop();
+    s.stopMemoAutoErase = [&tray] {
+        if (tray.memoWindow())
+            tray.memoWindow()->Timer1->stop();
     };
-    s.applyHisyoFace = [this](int refreshMemo) { ApplyHisyoFace(refreshMemo); };
+    s.applyHisyoFace = [&tray](int refreshMemo) { tray.ApplyHisyoFace(refreshMemo); };
     s.calendarOpen = [] { return openCalendar() != nullptr; };
     s.redrawCalendar = [] {
         if (frmCal* cal = openCalendar())
             cal->MAKECALENDER(Redraw::All);
     };
-    s.reopenCalendar = [this] {
+    s.reopenCalendar = [&tray] {
         if (frmCal* cal = openCalendar())
             cal->closeCalendar();
-        if (links_.showCalendar)
-            links_.showCalendar();
+        if (tray.links().showCalendar)
+            tray.links().showCalendar();
     };
-    s.changeSerifuLocation = [this] { serifu().ChangeLocate(); };
-    links_.showSettings = [](int page) { frmSettei::openWindow()->SETUP(page); };
-    mainMenuHooks().openSettings = links_.showSettings;
+    s.changeSerifuLocation = [&tray] { tray.serifu().ChangeLocate(); };
+    tray.links().showSettings = [](int page) { frmSettei::openWindow()->SETUP(page); };
+    mainMenuHooks().openSettings = tray.links().showSettings;
     s.help = openHelpTopic;
     // The program's own dialog for the settings' colours, fonts and pictures.
     SettingsDialogs& d = settingsDialogs();
@@ -214,37 +226,38 @@ void frmTaskTray::wireSettings() {
         const QString file = chooseFileWithDialog(pattern, parent);
         return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
     };
-    connect(menu().mnuSettei, &QAction::triggered, this, [this] {
-        if (links_.showSettings)
-            links_.showSettings(0);
+    QObject::connect(tray.menu().mnuSettei, &QAction::triggered, &tray, [&tray] {
+        if (tray.links().showSettings)
+            tray.links().showSettings(0);
     });
 }
 
-void frmTaskTray::unwireWindows() {
+void unwireWindows(frmTaskTray& tray) {
     MemoHooks& memo = memoHooks();
     memo.trayCaption = nullptr;
     memo.changeTrayTip = nullptr;
     memo.scheduleIcon = nullptr;
     memo.showListOrCalendar = nullptr;
     memo.trayMenu = nullptr;
-    gCalendarHooks.announceEvent = nullptr;
-    gCalendarHooks.endProgram = nullptr;
-    gCalendarHooks.openErrandEditor = nullptr;
+    calendarHooks().announceEvent = nullptr;
+    calendarHooks().endProgram = nullptr;
+    calendarHooks().openErrandEditor = nullptr;
     unwireErrands();
     unwireScheduleEditor();
-    links_.showItiran = nullptr;
+    tray.links().showItiran = nullptr;
     mainMenuHooks() = MainMenuHooks{};
-    gCalendarHooks.mainMenu = nullptr;
-    frmItiran::mainMenuHook() = nullptr;
-    gCalendarHooks.help = nullptr;
-    gCalendarHooks.reloadData = nullptr;
+    calendarHooks().mainMenu = nullptr;
+    listWindowHooks().mainMenu = nullptr;
+    calendarHooks().help = nullptr;
+    calendarHooks().reloadData = nullptr;
     writeWindowHooks().help = nullptr;
+    writeWindowHooks().chooseFile = nullptr;
     frmMenu::destroy();
     delete frmSettei::instance();
     settingsHooks() = SettingsHooks{};
     settingsDialogs() = SettingsDialogs{};
     SavingIndicator::setHandlers(nullptr, nullptr);
-    delete memo_;
+    delete tray.memoWindow();
 }
 
 } // namespace rupa

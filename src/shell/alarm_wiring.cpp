@@ -1,4 +1,4 @@
-#include "secretary/alarm_wiring.h"
+#include "shell/alarm_wiring.h"
 
 #include "data/data_set.h"
 #include "secretary/alarm_check.h"

@@ -1,0 +1,42 @@
+#include "shell/schedule_wiring.h"
+
+#include "calendar/calendar_window.h"
+#include "schedule_ui/day_menu.h"
+#include "schedule_ui/list_window.h"
+#include "schedule_ui/write_window.h"
+
+namespace rupa {
+
+void wireScheduleEditor(std::function<void()> refreshMemo) {
+    calendarHooks().openEditor = [](const QDate& start, const QDate& end, int kind) {
+        openScheduleEditor(start, end, kind);
+    };
+    calendarHooks().dayMenu = [](const QStringList& captions, QPoint at) {
+        DayMenu& menu = dayMenu();
+        menu.setCaptions(captions);
+        menu.popup(at, menu.mnuWrite[0]);
+    };
+    writeWindowHooks().refreshMemo = std::move(refreshMemo);
+    // The list window: the calendar's header, the editor's 一覧 and its saves.
+    calendarHooks().openList = [] { frmItiran::open(); };
+    writeWindowHooks().showList = [] { frmItiran::open(); };
+    writeWindowHooks().refreshList = [] {
+        if (frmItiran* list = frmItiran::instance())
+            list->refreshViews();
+    };
+}
+
+void unwireScheduleEditor() {
+    calendarHooks().openEditor = nullptr;
+    calendarHooks().dayMenu = nullptr;
+    writeWindowHooks().refreshMemo = nullptr;
+    calendarHooks().openList = nullptr;
+    writeWindowHooks().showList = nullptr;
+    writeWindowHooks().refreshList = nullptr;
+    if (frmItiran* list = frmItiran::instance())
+        list->close();
+    if (frmWriteNew* editor = frmWriteNew::instance())
+        editor->close();
+}
+
+} // namespace rupa
