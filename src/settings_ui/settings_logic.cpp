@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace rupa::settei {
 
@@ -93,6 +94,40 @@ bool writeStored(const Binding& b, const QString& text) {
     return false;
 }
 
+// The stored text of a binding, or nothing when the key was never stored.
+std::optional<QString> storedIfAny(const Binding& b) {
+    static const QString absent = QStringLiteral("\x01");
+    QString text;
+    switch (b.where) {
+    case Where::Data:
+        text = dataSetting(b.key, absent);
+        break;
+    case Where::Utility:
+        text = GetSetting(kUtilityAppKey, kUtilitySection, b.key, absent);
+        break;
+    case Where::Ini: {
+        const IniLookup found = readIni(gIniPath, kIniSection, b.key);
+        if (!found.found)
+            return std::nullopt;
+        text = found.value;
+        break;
+    }
+    }
+    if (text == absent)
+        return std::nullopt;
+    return text;
+}
+
+// Writes the state of a control. A stored text that already means this state
+// stays as it is: another writer (the introduction, an older version) may
+// spell the same choice otherwise ("True" for 1, "-1" for on), and saving a
+// page the user did not touch must not rewrite what it holds.
+bool writeBinding(const Binding& b, int state) {
+    if (const std::optional<QString> stored = storedIfAny(b); stored && stateOf(b, *stored) == state)
+        return true;
+    return writeStored(b, storedText(b, state));
+}
+
 // The index when the list has it, else the default's index.
 int listIndexOr(int index, const Binding& b, int defaultIndex) {
     if (index >= 0 && index < b.items)
@@ -151,7 +186,7 @@ bool saveBindings(const SettingsForm& form, int page) {
             }
             continue;
         }
-        ok &= writeStored(b, storedText(b, state));
+        ok &= writeBinding(b, state);
     }
     return ok;
 }
@@ -250,8 +285,10 @@ int stateOf(const Binding& b, const QString& stored) {
     case Form::Number:
         break;
     }
-    if (b.items == 2 && !b.control.startsWith(QLatin1String("cmb")))
-        return flagValue(stored) ? 1 : 0; // a check box: any non-zero number is on
+    // A check box or a two-way choice: any non-zero number and "True" are on,
+    // as every other reader of these keys takes them.
+    if (b.items == 2)
+        return flagValue(stored) ? 1 : 0;
     return listIndexOr(ValInt(stored), b, ValInt(b.defaultValue));
 }
 
@@ -290,14 +327,10 @@ bool saveMemoPage(const SettingsForm& form) {
     bool ok = saveStyle(0, form.styles[0]);
     ok &= saveDataSetting(QStringLiteral("Back"), colorText(form.backColor));
     for (const char* control : {"chkBold", "chkUseBackGrp"})
-        ok &= writeStored(
-            *binding(QString::fromUtf8(control)),
-            storedText(*binding(QString::fromUtf8(control)), form.value(QString::fromUtf8(control))));
+        ok &= writeBinding(*binding(QString::fromUtf8(control)), form.value(QString::fromUtf8(control)));
     ok &= saveDataSetting(QStringLiteral("ExpBackGrpLocate"), form.backPicture);
     for (const char* control : {"chkIikiri", "chkAdvancedExp"})
-        ok &= writeStored(
-            *binding(QString::fromUtf8(control)),
-            storedText(*binding(QString::fromUtf8(control)), form.value(QString::fromUtf8(control))));
+        ok &= writeBinding(*binding(QString::fromUtf8(control)), form.value(QString::fromUtf8(control)));
     if (form.value(QStringLiteral("chkAdvancedExp")) != 0) {
         for (int s = 1; s <= 4; ++s)
             ok &= saveStyle(s, form.styles[size_t(s)]);
@@ -305,7 +338,7 @@ bool saveMemoPage(const SettingsForm& form) {
         ok &= saveDataSetting(QStringLiteral("txtHasamu 1"), form.hasamu[1]);
     }
     const Binding& erase = *binding(QStringLiteral("cmbAutoErase"));
-    ok &= writeStored(erase, storedText(erase, form.value(erase.control)));
+    ok &= writeBinding(erase, form.value(erase.control));
     return ok;
 }
 
@@ -318,7 +351,7 @@ bool saveOtherPage(const SettingsForm& form, bool revive) {
     for (const Binding& b : bindings()) {
         if (b.page != 3)
             continue;
-        ok &= writeStored(b, storedText(b, form.value(b.control)));
+        ok &= writeBinding(b, form.value(b.control));
         if (b.control == QLatin1String("chkUseItiran")) {
             gUseItiran = form.value(b.control) != 0;
             if (revive) {

@@ -232,6 +232,27 @@ TEST_F(SettingsWindow, EachFailedSaveIsToldAndTheChangeGoesOutWithTheNextSave) {
     EXPECT_FALSE(unsaved::descriptions().contains(QStringLiteral("設定の変更")));
 }
 
+// The introduction and older versions spell choices their own way ("True",
+// "-1"): the window shows them as they are meant, and a save of pages the user
+// did not touch rewrites none of them (a "0" here kept the calendar closed).
+TEST_F(SettingsWindow, AnUntouchedSaveKeepsWhatOtherWritersStored) {
+    const std::pair<const char*, const char*> stored[] = {
+        {"CalView", "True"}, {"Furikae", "-1"}, {"YoubiNihongo", "True"}, {"Serifu", "-1"}, {"UseItiran", "False"},
+    };
+    for (const auto& [key, value] : stored)
+        saveDataSetting(QString::fromLatin1(key), QString::fromLatin1(value));
+    frmSettei* w = openAt(2);
+    EXPECT_EQ(w->cmbKidouHyouji->currentIndex(), 1) << "表示する";
+    EXPECT_EQ(w->cmbFurikae->currentIndex(), 1) << "する";
+    for (int page = 1; page <= 3; ++page) {
+        click(openAt(page)->cmdOK[0]);
+        QApplication::processEvents();
+    }
+    for (const auto& [key, value] : stored)
+        EXPECT_EQ(dataSetting(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
+    EXPECT_TRUE(env.box().texts().isEmpty());
+}
+
 TEST_F(SettingsWindow, SpeechButtonFollowsTheSpeechCheckBox) {
     int moves = 0;
     settingsHooks().changeSerifuLocation = [&] { ++moves; };
