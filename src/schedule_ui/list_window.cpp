@@ -209,8 +209,8 @@ QWidget* frmItiran::buildListPanel() {
     connect(txtKensaku, &QLineEdit::returnPressed, this, [this] { search(); });
     connect(cmdEnd[0], &QPushButton::clicked, this, &QWidget::close);
     connect(cmdHelp[0], &QPushButton::clicked, this, [] {
-        if (writeWindowHooks().help)
-            writeWindowHooks().help();
+        if (listWindowHooks().help)
+            listWindowHooks().help();
     });
     return panel;
 }

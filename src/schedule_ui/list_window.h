@@ -42,6 +42,8 @@ struct ListWindowHooks {
     // The main menu at a screen point, as the notebook's メニュー button pops
     // it up (filled by the program's wiring; the button hides while it is empty).
     std::function<void(QPoint at)> mainMenu;
+    // The help at the list's own topic (both ヘルプ buttons).
+    std::function<void()> help;
 };
 ListWindowHooks& listWindowHooks();
 

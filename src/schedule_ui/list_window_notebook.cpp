@@ -96,8 +96,8 @@ QWidget* frmItiran::buildNotebookPanel() {
             listWindowHooks().mainMenu(cmdMenu->mapToGlobal(QPoint(0, cmdMenu->height())));
     });
     connect(cmdHelp[1], &QPushButton::clicked, this, [] {
-        if (writeWindowHooks().help)
-            writeWindowHooks().help();
+        if (listWindowHooks().help)
+            listWindowHooks().help();
     });
     lblMonth[0]->installEventFilter(this);
     lblMonth[2]->installEventFilter(this);

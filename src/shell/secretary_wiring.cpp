@@ -165,6 +165,7 @@ void wireWindows(frmTaskTray& tray) {
     tray.links().openHelp = [] { openHelpTopic(kHelpContents); };
     tray.links().showVersion = menu.showVersion;
     writeWindowHooks().help = [] { openHelpTopic(kHelpScheduleEditor); };
+    listWindowHooks().help = [] { openHelpTopic(kHelpList); };
     errandHooks().openHelp = openHelpTopic;
     // The program's own dialog for colours and files.
     errandHooks().chooseColor = [](qint32 start) { return chooseColorWithDialog(start); };
@@ -248,6 +249,7 @@ void unwireWindows(frmTaskTray& tray) {
     mainMenuHooks() = MainMenuHooks{};
     calendarHooks().mainMenu = nullptr;
     listWindowHooks().mainMenu = nullptr;
+    listWindowHooks().help = nullptr;
     calendarHooks().help = nullptr;
     calendarHooks().reloadData = nullptr;
     writeWindowHooks().help = nullptr;

@@ -10,6 +10,7 @@
 #include "shell/shell.h"
 #include "secretary/tray_menu.h"
 #include "errands/errand_window.h"
+#include "schedule_ui/list_window.h"
 #include "schedule_ui/write_window.h"
 #include <QPushButton>
 #include <QTest>
@@ -156,6 +157,7 @@ TEST_F(MenuWalk, EveryVisibleTrayMenuItemHasItsDoor) {
 TEST_F(MenuWalk, F1AndTheHelpButtonsOpenTheirTopics) {
     env.writeFile(QStringLiteral("help/4.html"), QByteArray("<html></html>"));
     env.writeFile(QStringLiteral("help/12.html"), QByteArray("<html></html>"));
+    env.writeFile(QStringLiteral("help/6.html"), QByteArray("<html></html>"));
     Shell tray;
     const auto lastPage = [this] {
         return opener->opened.empty() ? QString() : QFileInfo(opener->opened.back().toLocalFile()).fileName();
@@ -173,6 +175,15 @@ TEST_F(MenuWalk, F1AndTheHelpButtonsOpenTheirTopics) {
 
     frmYoukenWrite::open()->cmdHelp->click();
     EXPECT_EQ(lastPage(), QStringLiteral("12.html"));
+
+    // Both of the list window's buttons, the list's and the notebook's, open the list's topic.
+    frmItiran* list = frmItiran::open();
+    for (QPushButton* help : {list->cmdHelp[0], list->cmdHelp[1]}) {
+        opener->opened.clear();
+        help->click();
+        EXPECT_EQ(lastPage(), QStringLiteral("6.html"));
+    }
+    list->close();
 
     // A topic without its page opens the contents; no help at all only beeps.
     mainMenuHooks().openHelp(13);
