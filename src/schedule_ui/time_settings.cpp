@@ -60,6 +60,14 @@ QString TimeSettings::command() const {
     return TimeActions[0];
 }
 
+QString TimeSettings::savedCommand() const {
+    if (!useTime)
+        return QString();
+    if (SetTimes[0] == SetTimes[1])
+        return TimeActions[0];
+    return TimeActions[0] + QString::fromUtf16(kAlarmDivider) + TimeActions[1];
+}
+
 void TimeSettings::setUseTime(bool on, OneData& record, const QString& defaultAction) {
     useTime = on;
     if (on)

@@ -31,6 +31,10 @@ public:
     void WriteTimes(OneData& record) const;
     // The record's Command from both actions (the end one only with an end time).
     QString command() const;
+    // What a save writes into Command: nothing without a time, the start
+    // action alone for one time (an end equal to the start is one time), both
+    // actions for two times. Shared files must read the same on every machine.
+    QString savedCommand() const;
 
     // "時間の設定" and "終了時刻設定" switched; off writes the record and
     // resets the action(s) to the default.

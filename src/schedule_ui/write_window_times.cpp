@@ -254,7 +254,7 @@ void frmWriteNew::applyTimesToSelected() {
     if (!times_.useTime && (r.Time.isEmpty() || r.Time.startsWith(QLatin1Char('0'))) && r.Command.isEmpty())
         return;
     times_.WriteTimes(r);
-    r.Command = times_.command();
+    r.Command = times_.savedCommand();
 }
 
 } // namespace rupa

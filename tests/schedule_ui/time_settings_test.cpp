@@ -119,5 +119,30 @@ TEST_F(TimeSettingsTest, MidnightRuleAndSwitchingTimesOff) {
     EXPECT_EQ(s.command(), QStringLiteral("010"));
 }
 
+// The bytes a save leaves in Command follow the times that are on, whatever
+// the dialog showed on the way (a file shared with other machines must match).
+TEST_F(TimeSettingsTest, SavedCommandFollowsTheTimesThatAreOn) {
+    struct Row {
+        const char* name;
+        bool useTime, useEnd;
+        int start, end;
+        const char* expected;
+    } rows[] = {
+        {"no time", false, false, 540, 540, ""},
+        {"no time after an end was set", false, true, 540, 600, ""},
+        {"one time", true, false, 540, 540, "005Jikandesuyo"},
+        {"end equal to start", true, true, 540, 540, "005Jikandesuyo"},
+        {"two times", true, true, 540, 600, "005Jikandesuyo*DvDmR*010PlayWav:ojikan.wav"},
+    };
+    for (const Row& row : rows) {
+        TimeSettings t;
+        t.useTime = row.useTime;
+        t.useEnd = row.useEnd;
+        t.SetTimes = {row.start, row.end};
+        t.TimeActions = {QStringLiteral("005Jikandesuyo"), QStringLiteral("010PlayWav:ojikan.wav")};
+        EXPECT_EQ(t.savedCommand(), QString::fromUtf8(row.expected)) << row.name;
+    }
+}
+
 } // namespace
 } // namespace rupa

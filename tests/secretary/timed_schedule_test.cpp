@@ -190,6 +190,17 @@ TEST_F(TimedScheduleTest, MidnightRuleInTheEditor) {
     // Switching the time off empties the record's times.
     QTest::mouseClick(w->chkUseTimeYotei[0], Qt::LeftButton);
     EXPECT_EQ(w->editor().selected().Time, QStringLiteral("0:"));
+    // A record with its time switched off is saved without any action.
+    w->txtWrite->setPlainText(QStringLiteral("時間なし"));
+    ASSERT_EQ(w->save(2), SaveOutcome::Saved);
+    // Read back from disk: the record ends with an empty Time count and no Command.
+    const QByteArray file = env.readFile(QStringLiteral("u/Schedule.his"));
+    const qsizetype at = file.indexOf(test::cp932("時間なし"));
+    ASSERT_GE(at, 0);
+    const QList<QByteArray> lines = file.mid(at).split('\n');
+    ASSERT_GE(lines.size(), 11);
+    EXPECT_EQ(lines[9], QByteArray("0:\r")) << "Time";
+    EXPECT_EQ(lines[10], QByteArray("\r")) << "Command";
 }
 
 } // namespace
