@@ -215,6 +215,13 @@ void ScheduleEditor::LoadDay(const QDate& start, const QDate& end, int kind, int
     SelectRow(row < 0 ? count : (row + 1 <= count ? row + 1 : 1));
 }
 
+bool ScheduleEditor::chooseKind(int kind) {
+    if (kind < 0 || kind >= kKindCount || kind == KindIndex || (rangeMode() && kind != 0))
+        return false;
+    SelectKind(kind);
+    return true;
+}
+
 bool ScheduleEditor::SelectKind(int kind) {
     if (kind < 0 || kind >= kKindCount)
         kind = 0;

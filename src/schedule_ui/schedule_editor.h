@@ -86,8 +86,12 @@ public:
 
     // SETUP/LoadDay: the records of a day or a run of days of one data file.
     void LoadDay(const QDate& start, const QDate& end, int kind, int row, DATACLASS* file);
-    // Option or combo choice; false when range mode fell back to kind 0.
+    // Shows the list of a kind as the file holds it; false when range mode fell back to kind 0.
     bool SelectKind(int kind);
+    // The user chose a kind in the options or the combo box: what was typed
+    // stays unless another kind is really chosen. False when nothing changed
+    // (the kind already shown, or a kind a range cannot take).
+    bool chooseKind(int kind);
     void SelectRow(int n); // 1-based
     // A fresh record after the last one (callers opening on a new record).
     void AddLast();

@@ -125,8 +125,8 @@ void frmWriteNew::build() {
         connect(opSelect[i], &QRadioButton::clicked, this, [this, i] {
             if (loading_)
                 return;
-            ed_.SelectKind(i);
-            showEditor();
+            ed_.chooseKind(i);
+            showEditor(); // a refused choice shows the kind that stays chosen
         });
     }
     cmbSelectType = new QComboBox(this);
@@ -137,7 +137,7 @@ void frmWriteNew::build() {
     connect(cmbSelectType, &QComboBox::activated, this, [this](int i) {
         if (loading_)
             return;
-        ed_.SelectKind(i);
+        ed_.chooseKind(i);
         showEditor();
     });
 

@@ -77,6 +77,24 @@ TEST_F(EditorFixture, ARangeOffersOnlyTheDateAndMarksNewRecords) {
     EXPECT_EQ(ed.selected().SetDate, QStringLiteral("Sch 2024/ 5/ 3: 1"));
 }
 
+// Choosing again the kind that shows, or a kind a range cannot take, keeps
+// what was typed; only another kind shows that kind's list.
+TEST_F(EditorFixture, ChoosingAKindKeepsTheTypedTextUnlessAnotherKindIsShown) {
+    ed.LoadDay(kMay3, kMay3.addDays(2), 0, 0, &personal());
+    type(QStringLiteral("出張"));
+    EXPECT_FALSE(ed.chooseKind(4)); // 設定できません
+    EXPECT_EQ(ed.KindIndex, 0);
+    EXPECT_EQ(ed.selected().Naiyou, QStringLiteral("出張"));
+
+    ed.LoadDay(kMay3, kMay3, 0, 0, &personal());
+    type(QStringLiteral("歯医者"));
+    EXPECT_FALSE(ed.chooseKind(0));
+    EXPECT_EQ(ed.selected().Naiyou, QStringLiteral("歯医者"));
+    EXPECT_TRUE(ed.chooseKind(6));
+    EXPECT_EQ(ed.KindIndex, 6);
+    EXPECT_TRUE(ed.selected().Naiyou.isEmpty());
+}
+
 TEST_F(EditorFixture, DeletingKeepsAListAndSelectsTheRecordBefore) {
     ed.LoadDay(kMay3, kMay3, 0, 0, &personal());
     type(QStringLiteral("only"));
