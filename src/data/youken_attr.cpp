@@ -107,8 +107,10 @@ Colors colorsByRule() {
     const QString section = QStringLiteral("ExpYouken");
     if (ReadIniValue(section, QStringLiteral("UseOriginSetting"), QStringLiteral("False")) ==
         QLatin1String("False"))
-        return {settingColor(dataSetting(QStringLiteral("Fore"), QStringLiteral("16777215"))),
-                settingColor(dataSetting(QStringLiteral("Back"), QStringLiteral("0")))};
+        // The memo's colours, with the memo's own defaults: a new errand looks
+        // like the memo it sits in (white on black there would be no match).
+        return {settingColor(dataSetting(QStringLiteral("Fore"), QStringLiteral("64"))),
+                settingColor(dataSetting(QStringLiteral("Back"), QStringLiteral("16777215")))};
     if (ReadIniValue(section, QStringLiteral("RondomColor"), QStringLiteral("False")) !=
         QLatin1String("True"))
         return {ValInt(ReadIniValue(section, QStringLiteral("ForeColor"), QStringLiteral("&H0"))),

@@ -93,9 +93,15 @@ TEST(YoukenAttr, ColoursFollowTheRule) {
     placed.Top = 2;
     placed.Posted = 1;
     r.Kakutyou = MakeKakutyou(placed);
-    saveDataSetting(QStringLiteral("Back"), QStringLiteral("255"));
+    // On a fresh profile a new errand takes the memo's own default colours.
     ApplyYoukenColors(r);
     YoukenAttr a = ParseKakutyou(r.Kakutyou);
+    EXPECT_EQ(a.ForeColor, 0x40);
+    EXPECT_EQ(a.BackColor, 0xFFFFFF);
+    saveDataSetting(QStringLiteral("Back"), QStringLiteral("255"));
+    saveDataSetting(QStringLiteral("Fore"), QStringLiteral("16777215"));
+    ApplyYoukenColors(r);
+    a = ParseKakutyou(r.Kakutyou);
     EXPECT_EQ(a.BackColor, 255);
     EXPECT_EQ(a.ForeColor, 0xFFFFFF);
     EXPECT_EQ(a.Left, 1);
