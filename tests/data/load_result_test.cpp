@@ -4,10 +4,12 @@
 
 #include "app/program_end.h"
 #include "data/data_file_messages.h"
+#include "data/data_set_loading.h"
 #include "platform/file_io.h"
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,41 @@ TEST(LoadResult, ALoadShowsNothingAndItsResultHoldsWhatLoadDataShows) {
         }
     }
     clearProgramEndRequest();
+}
+
+// Start-up gathers what the list file, the loads and the filing have to tell
+// in one result, in the order it happened, and leaves the showing (and the
+// end the data calls for) to its caller; data it cannot use is not backed up.
+TEST(LoadResult, StartUpLoadingGathersEveryNoticeAndShowsNone) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
+    const QByteArray folder = QFile::encodeName(env.programFolder() + QStringLiteral("u/"));
+    env.writeFile(QStringLiteral("u/FLocate.dat"), "Schedule.his\r\n" + test::cp932("個人") + "\r\n" +
+                                                       folder + "\r\n../out.his\r\nout\r\n" + folder +
+                                                       "\r\n");
+    env.writeFile(QStringLiteral("u/Schedule.his"), "\"Ver3.00\"\r\n\r\n\r\n");
+    clearProgramEndRequest();
+    RecordCollection none;
+    const LoadResult result = loadDataSets(env.programFolder() + QStringLiteral("u"), none);
+    EXPECT_TRUE(env.box().shown.isEmpty()) << env.box().texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(result.notices.size(), 2);
+    EXPECT_TRUE(result.notices[0].text.startsWith(QStringLiteral("データファイルの一覧 ")));
+    EXPECT_TRUE(
+        result.notices[0].text.endsWith(QStringLiteral("../out.his（ファイル名として使えない名前です）")));
+    EXPECT_EQ(result.notices[0].icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(result.notices[1].text, messages::newerVersion());
+    EXPECT_EQ(result.status, Status::NotRead);
+    EXPECT_TRUE(result.endsProgram);
+    EXPECT_FALSE(programEndRequested());
+    EXPECT_TRUE(QDir(env.programFolder() + QStringLiteral("u/BackUp")).isEmpty()) << "nothing backed up";
+
+    reportLoad(result);
+    EXPECT_EQ(env.box().texts(), result.texts());
+    EXPECT_TRUE(programEndRequested());
+    clearProgramEndRequest();
+    gSchedules.Release();
+    gErrands.Release();
 }
 
 } // namespace
