@@ -18,15 +18,14 @@ namespace rupa::cli {
 
 namespace {
 
-// Shows nothing: the text goes to standard error as one line (so that a
-// script reading it meets one message per line) and every question gets the
-// answer that changes nothing.
+// Shows nothing: what is asked or told outside a load's result (a question
+// in the middle of a recovery, the list folder's troubles) goes to standard
+// error as one line, and every question gets the answer that changes nothing.
 class StderrMessageBox final : public platform::MessageBoxService {
 public:
     explicit StderrMessageBox(QTextStream& err) : err_(err) {}
     platform::MsgResult show(const platform::MessageRequest& request) override {
-        err_ << QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
-             << '\n';
+        err_ << messageLine(request.text) << '\n';
         err_.flush();
         switch (request.buttons) {
         case platform::MsgButtons::Ok:

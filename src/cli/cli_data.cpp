@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/paths.h"
+#include "app/program_end.h"
 #include "calendar/rokuyo_table.h"
 #include "data/data_set.h"
 #include "data/data_set_loading.h"
@@ -25,13 +26,27 @@ bool loadDataSets(Context& c) {
     if (!list.ok)
         return false;
     RecordCollection none;
-    loadDataSets(list.folder, none);
+    printNotices(c, loadDataSets(list.folder, none));
     return true;
 }
 
-void loadProgramDefaults() {
+void loadProgramDefaults(Context& c) {
     gSchedules.SETUP({kHolidayDataName}, {QStringLiteral("NatKyu.his")}, {gProgramFolder}, kTypeSchedules);
-    gSchedules.LoadData();
+    printNotices(c, gSchedules.Load());
+}
+
+QString messageLine(const QString& text) {
+    return QString(text)
+        .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+void printNotices(Context& c, const LoadResult& result) {
+    for (const LoadNotice& notice : result.notices)
+        *c.err << messageLine(notice.text) << '\n';
+    c.err->flush();
+    if (result.endsProgram)
+        EndProgram();
 }
 
 std::optional<QDate> parseDay(Context& c, const QString& command, const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Loads the user's data sets for a command, reading only.
 #include "cli/cli_context.h"
+#include "data/data_file.h"
 
 #include <QDate>
 #include <QString>
@@ -14,7 +15,14 @@ bool loadDataSets(Context& c);
 
 // Without a user: the schedule set holds only the program folder's holiday
 // file, which is all a command that needs no user's data may read.
-void loadProgramDefaults();
+void loadProgramDefaults(Context& c);
+
+// A message the program would show, as one line of standard error: line
+// breaks become blanks, so that a script reading it meets one message per line.
+QString messageLine(const QString& text);
+// What a load has to tell, one line each on standard error; the program's end
+// is requested when the result calls for it.
+void printNotices(Context& c, const LoadResult& result);
 
 // A day given on the command line, the same for every command: a date
 // written YYYY-MM-DD (four digits, two, two) that exists and lies in the

@@ -39,7 +39,7 @@ int holidays(Context& c) {
                                                               .arg(kFirstHolidayYear)
                                                               .arg(kLastHolidayYear));
     if (c.userName.isEmpty())
-        loadProgramDefaults();
+        loadProgramDefaults(c);
     else if (!loadDataSets(c))
         return 1;
     const DATACLASS* file = holidaysFor(year);

@@ -4,11 +4,14 @@
 // under an exclusive lock, notices when another computer changed the file,
 // and falls back on backup copies when the file is missing or damaged.
 #include "data/one_data.h"
+#include "platform/message_box.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -58,6 +61,44 @@ struct SaveResult {
     bool ok() const { return status == Status::Saved; }
 };
 
+// Something a load has to tell the user, with the buttons and icon its box
+// has always had.
+struct LoadNotice {
+    QString text;
+    platform::MsgButtons buttons = platform::MsgButtons::Ok;
+    platform::MsgIcon icon = platform::MsgIcon::None;
+    bool operator==(const LoadNotice&) const = default;
+};
+
+// The outcome of a load, for the caller to tell the user. The questions that
+// steer a recovery (restore a backup? use one?) are still asked while the load
+// runs, since their answers decide what it does next; what only informs is
+// carried here, in the order it happened.
+struct LoadResult {
+    // In rising order of trouble: a set of files takes the worst of its files.
+    enum class Status {
+        Unchanged, // memory already holds the file as it is; nothing was read
+        Loaded,    // the file was read (or started empty where it was missing)
+        ReadOnly,  // its readable records are used from memory only and never written
+        NotRead,   // the file could not be used; memory does not hold it
+    };
+    Status status = Status::Unchanged;
+    QList<LoadNotice> notices;
+    // The data cannot be used by this program at all (another version, or the
+    // user chose to end after a failed restore): the caller ends the program
+    // (EndProgram) once the notices are told. Not before: a message box opened
+    // after the program was told to end closes at once, unread.
+    bool endsProgram = false;
+    bool ok() const { return status != Status::NotRead; }
+    QStringList texts() const;
+    // Appends another load's outcome after this one's.
+    void add(const LoadResult& other);
+};
+
+// Shows a load's notices in order, each as the message box it names, then
+// ends the program when the result says so.
+void reportLoad(const LoadResult& result);
+
 class DATACLASS {
 public:
     DATACLASS() = default;
@@ -73,7 +114,11 @@ public:
 
     void SETUP(const QString& symbolName, const QString& filename, const QString& fileLocate, int index,
                const QString& typeName);
-    // 0: read, unchanged or recovered; 1: the file was not read.
+    // Reads the file when it changed since the last load, recovering from
+    // backups when it is missing or damaged. Asks the recovery questions;
+    // shows nothing else: what the user must be told is in the result.
+    LoadResult Load();
+    // Load, then shows its notices. 0: read, unchanged or recovered; 1: the file was not read.
     int LoadData();
     // Writes the records in memory as they are, whatever the file holds now;
     // shows what went wrong. Only for a caller that owns the whole file (a
@@ -118,12 +163,13 @@ public:
     QDateTime lastFileTime() const { return LastFileTime; }
 
 private:
-    // One round of the load: a result, or nullopt when the file changed
-    // under our hands (restored, recreated) and must be read again.
-    std::optional<int> loadRound();
-    std::optional<int> recoverBrokenFile(const QByteArray& original, const QDateTime& modified);
-    std::optional<int> handleMissingFile(bool backupLoad);
-    int useReadOnly(const QString& cause, const QDateTime& modified);
+    // One round of the load: a status, or nullopt when the file changed under
+    // our hands (restored, recreated) and must be read again. Notices go to out.
+    using RoundStatus = std::optional<LoadResult::Status>;
+    RoundStatus loadRound(LoadResult& out);
+    RoundStatus recoverBrokenFile(const QByteArray& original, const QDateTime& modified, LoadResult& out);
+    RoundStatus handleMissingFile(bool backupLoad, LoadResult& out);
+    LoadResult::Status useReadOnly(const QString& cause, const QDateTime& modified, LoadResult& out);
     // Keeps the damaged bytes beside the backups, then replaces the file.
     bool replaceDamagedFile(const QByteArray& original, const QByteArray& replacement, QString* keptAt,
                             QString* cause);

@@ -1,8 +1,10 @@
-// DATACLASS::LoadData and the recovery of missing or damaged files. Recovery
+// DATACLASS::Load and the recovery of missing or damaged files. Recovery
 // is a bounded loop: every round that does not finish has replaced the file
 // (restored a backup, started it over) or changed its mode, and reads again.
 // No path replaces a damaged file before its bytes are kept, and where the
 // mend cannot be written the readable records are used from memory only.
+// Questions are asked as the recovery goes; everything that only informs is
+// returned in the LoadResult, so that a caller decides where it is told.
 #include "data/data_file.h"
 
 #include "app/globals.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 
 namespace rupa {
@@ -93,37 +96,77 @@ QString replaceCause(const QString& path) {
     return blocked == 0 ? QString() : platform::describeFileError(blocked);
 }
 
-} // namespace
-
-int DATACLASS::LoadData() {
-    if (gSaving != 0)
-        return 0;
-    if (SymbolName.isEmpty() || Filename.isEmpty()) {
-        MsgBox(QStringLiteral("ClassName が イニシャライズされていません。"));
-        return 1;
-    }
-    for (int round = 0; round < kMaxLoadRounds; ++round) {
-        if (const std::optional<int> result = loadRound())
-            return *result;
-    }
-    return 1; // the file kept changing under our hands: try again at the next load
+void tell(LoadResult& out, const QString& text, MsgButtons buttons = MsgButtons::Ok,
+          MsgIcon icon = MsgIcon::None) {
+    out.notices.append({text, buttons, icon});
 }
 
-std::optional<int> DATACLASS::loadRound() {
+} // namespace
+
+QStringList LoadResult::texts() const {
+    QStringList all;
+    for (const LoadNotice& notice : notices)
+        all << notice.text;
+    return all;
+}
+
+void LoadResult::add(const LoadResult& other) {
+    status = std::max(status, other.status);
+    notices += other.notices;
+    endsProgram = endsProgram || other.endsProgram;
+}
+
+void reportLoad(const LoadResult& result) {
+    for (const LoadNotice& notice : result.notices)
+        MsgBox(notice.text, notice.buttons, notice.icon);
+    if (result.endsProgram)
+        EndProgram();
+}
+
+LoadResult DATACLASS::Load() {
+    LoadResult result;
+    if (gSaving != 0)
+        return result;
+    if (SymbolName.isEmpty() || Filename.isEmpty()) {
+        tell(result, QStringLiteral("ClassName が イニシャライズされていません。"));
+        result.status = LoadResult::Status::NotRead;
+        return result;
+    }
+    // The file kept changing under our hands when no round finishes: it is
+    // tried again at the next load.
+    result.status = LoadResult::Status::NotRead;
+    for (int round = 0; round < kMaxLoadRounds; ++round) {
+        if (const RoundStatus status = loadRound(result)) {
+            result.status = *status;
+            break;
+        }
+    }
+    if (result.status == LoadResult::Status::Loaded && !readOnlyReason_.isEmpty())
+        result.status = LoadResult::Status::ReadOnly;
+    return result;
+}
+
+int DATACLASS::LoadData() {
+    const LoadResult result = Load();
+    reportLoad(result);
+    return result.ok() ? 0 : 1;
+}
+
+DATACLASS::RoundStatus DATACLASS::loadRound(LoadResult& out) {
     const bool backupLoad = NowMode == QLatin1String("BackUpLoad");
     const QString path = resolvePath(backupLoad ? backupPath(0) : filePath());
     if (!backupLoad)
         sweepStaleTemporaries(path);
     if (!QFileInfo(path).isFile())
-        return handleMissingFile(backupLoad);
+        return handleMissingFile(backupLoad, out);
 
     if (NowMode == QLatin1String("BackUp") || NowMode == QLatin1String("NoDataFile")) {
         const bool wasBackup = NowMode == QLatin1String("BackUp");
         NowMode.clear();
         LastFileTime = QDateTime(); // the real file must be read, whatever its time
         if (backupChoice() == 0)
-            MsgBox(SymbolName + QStringLiteral("が見つかりました。") +
-                   (wasBackup ? QStringLiteral("バックアップモードを終了します。") : QString()));
+            tell(out, SymbolName + QStringLiteral("が見つかりました。") +
+                          (wasBackup ? QStringLiteral("バックアップモードを終了します。") : QString()));
     }
     if (backupLoad) {
         NowMode = QStringLiteral("BackUp");
@@ -135,12 +178,12 @@ std::optional<int> DATACLASS::loadRound() {
     // Another computer's save shows as another inode or size too, where a
     // file system keeps times in whole seconds.
     if (LastFileTime.isValid() && modified == LastFileTime && (!stamp_.valid() || stamp == stamp_))
-        return 0;
+        return LoadResult::Status::Unchanged;
 
     const auto unreadable = [&](const platform::FileIoResult& read) {
         if (read.error != EACCES && read.error != EPERM)
-            MsgBox(messages::cannotRead(path));
-        return 1;
+            tell(out, messages::cannotRead(path));
+        return LoadResult::Status::NotRead;
     };
     // Records are read as the bytes come, so a large file is never held
     // twice; what is in memory stays until the whole file has been read.
@@ -165,10 +208,10 @@ std::optional<int> DATACLASS::loadRound() {
     readOnlyReason_.clear();
     const DataVersion version = parsed.version.version;
     if (version == DataVersion::Older210 || version == DataVersion::Other) {
-        MsgBox(version == DataVersion::Older210 ? QStringLiteral("バージョンの低いデータです｡")
-                                                : messages::newerVersion());
-        EndProgram();
-        return 1;
+        tell(out, version == DataVersion::Older210 ? QStringLiteral("バージョンの低いデータです｡")
+                                                   : messages::newerVersion());
+        out.endsProgram = true;
+        return LoadResult::Status::NotRead;
     }
     ColData.reserve(qsizetype(parsed.records.size()));
     while (!parsed.records.empty()) {
@@ -176,7 +219,7 @@ std::optional<int> DATACLASS::loadRound() {
         parsed.records.pop_front();
     }
     if (parsed.outcome == ParsedDataFile::Outcome::Broken)
-        return recoverBrokenFile(bytes, modified);
+        return recoverBrokenFile(bytes, modified, out);
 
     LastFileTime = modified;
     stamp_ = stamp;
@@ -189,14 +232,14 @@ std::optional<int> DATACLASS::loadRound() {
         if (kept.isEmpty() && parsed.firstBadCharLine > 0)
             readOnlyReason_ = cause;
         if (parsed.firstBadCharLine > 0)
-            MsgBox(messages::badCharacters(path, parsed.firstBadCharLine, kept), MsgButtons::Ok,
-                   MsgIcon::Exclamation);
+            tell(out, messages::badCharacters(path, parsed.firstBadCharLine, kept), MsgButtons::Ok,
+                 MsgIcon::Exclamation);
     } else {
         loadedCleanly_ = NowMode.isEmpty();
     }
     if (isErrandFile())
         ReadYoukenAttr(Filename, ColData);
-    return 0;
+    return LoadResult::Status::Loaded;
 }
 
 bool DATACLASS::readUnderLock(const QString& path, RecordCollection& fresh, FileStamp& stamp, QString* message) {
@@ -262,23 +305,24 @@ bool DATACLASS::replaceDamagedFile(const QByteArray& original, const QByteArray&
     return written.ok();
 }
 
-int DATACLASS::useReadOnly(const QString& cause, const QDateTime& modified) {
-    MsgBox(messages::damagedReadOnly(SymbolName + kCrLf + FileLocate + Filename, cause), MsgButtons::Ok,
-           MsgIcon::Critical);
+LoadResult::Status DATACLASS::useReadOnly(const QString& cause, const QDateTime& modified, LoadResult& out) {
+    tell(out, messages::damagedReadOnly(SymbolName + kCrLf + FileLocate + Filename, cause), MsgButtons::Ok,
+         MsgIcon::Critical);
     readOnlyReason_ = cause;
     LastFileTime = modified; // asked once: the same damage is not read again until the file changes
-    return 0;
+    return LoadResult::Status::ReadOnly;
 }
 
-std::optional<int> DATACLASS::recoverBrokenFile(const QByteArray& original, const QDateTime& modified) {
+DATACLASS::RoundStatus DATACLASS::recoverBrokenFile(const QByteArray& original, const QDateTime& modified,
+                                                    LoadResult& out) {
     const QString where = SymbolName + kCrLf + FileLocate + Filename;
     QString cause = NowMode.isEmpty() ? replaceCause(resolvePath(filePath())) : QStringLiteral("バックアップ使用中");
     if (!cause.isEmpty())
-        return useReadOnly(cause, modified);
+        return useReadOnly(cause, modified, out);
     QString kept;
     if (MsgBox(messages::brokenFile(where), MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::No) {
         if (!replaceDamagedFile(original, kHeaderBytes, &kept, &cause))
-            return useReadOnly(cause, modified);
+            return useReadOnly(cause, modified, out);
         LastFileTime = QDateTime();
         return std::nullopt;
     }
@@ -289,23 +333,23 @@ std::optional<int> DATACLASS::recoverBrokenFile(const QByteArray& original, cons
         if (!platform::readFileBytes(resolvePath(backupPath(g)), &backup).ok() || backup.isEmpty())
             continue;
         if (!replaceDamagedFile(original, backup, &kept, &cause))
-            return useReadOnly(cause, modified);
-        MsgBox(messages::restoredFrom(g, kept));
+            return useReadOnly(cause, modified, out);
+        tell(out, messages::restoredFrom(g, kept));
         LastFileTime = QDateTime();
         return std::nullopt;
     }
     nextRestoreGeneration_ = 0;
     if (MsgBox(messages::restoreFailed(where), MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
-        EndProgram();
-        return 0;
+        out.endsProgram = true;
+        return LoadResult::Status::Loaded;
     }
     if (!replaceDamagedFile(original, kHeaderBytes, &kept, &cause))
-        return useReadOnly(cause, modified);
+        return useReadOnly(cause, modified, out);
     LastFileTime = QDateTime();
     return std::nullopt;
 }
 
-std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
+DATACLASS::RoundStatus DATACLASS::handleMissingFile(bool backupLoad, LoadResult& out) {
     const QString path = resolvePath(filePath());
     FileError failure = FileError::NotFound;
     QString errorText = QStringLiteral("ファイルが見つかりません。");
@@ -327,8 +371,10 @@ std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
                                                   MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
                 const platform::FileIoResult copied = platform::copyFileSafely(ba0, path);
                 if (!copied.ok())
-                    MsgBox(QStringLiteral("バックアップを書き戻すことができませんでした。") + copied.description,
-                           MsgButtons::Ok, MsgIcon::Critical);
+                    tell(out,
+                         QStringLiteral("バックアップを書き戻すことができませんでした。") +
+                             copied.description,
+                         MsgButtons::Ok, MsgIcon::Critical);
                 LastFileTime = QDateTime();
                 return std::nullopt;
             }
@@ -337,12 +383,12 @@ std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
             stamp_ = stampOf(path);
             loadedCleanly_ = true;
             readOnlyReason_.clear();
-            return 0;
+            return LoadResult::Status::Loaded;
         }
         failure = fileErrorOf(created.error);
         errorText = created.description;
         if (failure == FileError::AccessDenied)
-            return 1;
+            return LoadResult::Status::NotRead;
     }
     const QString number = QString::number(messages::errorNumber(failure));
     if (NowMode == QLatin1String("BackUp")) {
@@ -350,13 +396,15 @@ std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
         return std::nullopt;
     }
     if (NowMode == QLatin1String("BackUpLoad")) {
-        MsgBox(QStringLiteral("エラー") + number + errorText + kCrLf + SymbolName +
-                   QStringLiteral("はバックアップも使用できません。"),
-               MsgButtons::YesNo, MsgIcon::Critical);
-        return 1;
+        // Asked with Yes and No all along, though either answer leaves it there: only a notice.
+        tell(out,
+             QStringLiteral("エラー") + number + errorText + kCrLf + SymbolName +
+                 QStringLiteral("はバックアップも使用できません。"),
+             MsgButtons::YesNo, MsgIcon::Critical);
+        return LoadResult::Status::NotRead;
     }
     if (NowMode == QLatin1String("NoDataFile"))
-        return 1;
+        return LoadResult::Status::NotRead;
     const int choice = backupChoice();
     const bool useBackup =
         choice == 1 ||
@@ -366,7 +414,7 @@ std::optional<int> DATACLASS::handleMissingFile(bool backupLoad) {
                                MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes);
     if (!useBackup) {
         NowMode = QStringLiteral("NoDataFile");
-        return 1;
+        return LoadResult::Status::NotRead;
     }
     NowMode = QStringLiteral("BackUpLoad");
     return std::nullopt;

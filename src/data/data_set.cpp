@@ -78,6 +78,14 @@ DATACLASS* ALLDATACLASS::OneClass(int position) const {
     return colAllData[size_t(position - 1)].get();
 }
 
+LoadResult ALLDATACLASS::Load() {
+    LoadResult result;
+    for (const auto& file : colAllData)
+        result.add(file->Load());
+    *cache_ = OccurrenceCache{};
+    return result;
+}
+
 int ALLDATACLASS::LoadData() {
     int result = 0;
     for (const auto& file : colAllData) {
@@ -202,17 +210,25 @@ QString refusalOf(const FileList& taken, const QString& fileName, const QString&
     return QString();
 }
 
-void reportRefusedEntries(const QString& listPath, const QStringList& refused) {
+LoadNotice refusedEntries(const QString& listPath, const QStringList& refused) {
     const QString crlf = QStringLiteral("\r\n");
-    platform::MsgBox(QStringLiteral("データファイルの一覧 ") + listPath + crlf +
-                         QStringLiteral("にある次の指定は使えないため、読み込みませんでした。") + crlf +
-                         refused.join(crlf),
-                     platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    return {QStringLiteral("データファイルの一覧 ") + listPath + crlf +
+                QStringLiteral("にある次の指定は使えないため、読み込みませんでした。") + crlf +
+                refused.join(crlf),
+            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation};
 }
 
 } // namespace
 
 FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults) {
+    LoadResult told;
+    FileList list = ReadFileList(listFolder, listFileName, defaults, told);
+    reportLoad(told);
+    return list;
+}
+
+FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults,
+                      LoadResult& told) {
     const QString path = resolvePath(withTrailingSlash(listFolder) + listFileName);
     const TextReadResult read = readTextFile(path, platform::kListFileMaxBytes);
     if (read.error == FileError::NotFound)
@@ -221,10 +237,10 @@ FileList ReadFileList(const QString& listFolder, const QString& listFileName, co
     // for a list, no permission) is told and left as it is; the defaults serve
     // this run.
     if (!read.ok()) {
-        platform::MsgBox(QStringLiteral("データファイルの一覧 ") + path + QStringLiteral("\r\n") +
-                             QStringLiteral("が読み込めないため、標準の一覧を使います。") +
-                             QStringLiteral("\r\n") + read.errorText,
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        told.notices.append({QStringLiteral("データファイルの一覧 ") + path + QStringLiteral("\r\n") +
+                                 QStringLiteral("が読み込めないため、標準の一覧を使います。") +
+                                 QStringLiteral("\r\n") + read.errorText,
+                             platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
         return defaults;
     }
     FileList list;
@@ -256,7 +272,7 @@ FileList ReadFileList(const QString& listFolder, const QString& listFileName, co
     if (std::any_of(rest.begin(), rest.end(), [](const QString& l) { return !l.trimmed().isEmpty(); }))
         refused << rest.first() + QStringLiteral("（3行そろっていません）");
     if (!refused.isEmpty())
-        reportRefusedEntries(path, refused);
+        told.notices.append(refusedEntries(path, refused));
     return list;
 }
 

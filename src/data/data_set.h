@@ -39,6 +39,12 @@ public:
     // By data type name, or by 1-based position when the key is a number; nullptr when none.
     DATACLASS* OneClass(const QString& key) const;
     DATACLASS* OneClass(int position) const;
+    // Loads every file in list order; their outcomes follow one another in
+    // the result, whose status is the worst of them. Shows nothing but the
+    // recovery questions.
+    LoadResult Load();
+    // Every file's LoadData: each file's notices are shown before the next
+    // file asks anything. 0: every file read; 1: one was not.
     int LoadData();
     int SaveData();
     int BackUp();
@@ -60,6 +66,10 @@ private:
 
 // Reads a list file: three lines per data file (file name, data type name,
 // folder with "{exepath}" for the program folder); defaults when the file is missing.
+// What is wrong with the list (unreadable, entries not used) goes to told.
+FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults,
+                      LoadResult& told);
+// The same, showing what is wrong at once.
 FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults);
 // Writes "FLocate.dat" or "YFLocate.dat" of the set into the user folder.
 bool WriteFileList(const ALLDATACLASS& set);

@@ -34,21 +34,28 @@ void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file) {
     }
 }
 
-void loadDataSets(const QString& listFolder, RecordCollection& firstCol) {
-    const FileList schedules = ReadFileList(listFolder, kScheduleListFile, defaultScheduleList());
+LoadResult loadDataSets(const QString& listFolder, RecordCollection& firstCol) {
+    LoadResult result;
+    const FileList schedules = ReadFileList(listFolder, kScheduleListFile, defaultScheduleList(), result);
     gSchedules.SETUP(schedules.symbolNames, schedules.fileNames, schedules.locates, kTypeSchedules);
-    gSchedules.LoadData();
+    result.add(gSchedules.Load());
     if (!firstCol.isEmpty() && !gSchedules.colAllData.empty()) {
-        gSchedules.colAllData.front()->CommitAndReport([&](DATACLASS& file) {
+        const SaveResult filed = gSchedules.colAllData.front()->Commit([&](DATACLASS& file) {
             moveFirstColInto(firstCol, file);
             return ChangeResult::Applied;
         });
+        if (!filed.message.isEmpty())
+            result.notices.append(LoadNotice{filed.message});
     }
-    const FileList errands = ReadFileList(listFolder, kErrandListFile, defaultErrandList());
+    const FileList errands = ReadFileList(listFolder, kErrandListFile, defaultErrandList(), result);
     gErrands.SETUP(errands.symbolNames, errands.fileNames, errands.locates, kTypeErrands);
-    gErrands.LoadData();
-    gSchedules.BackUp();
-    gErrands.BackUp();
+    result.add(gErrands.Load());
+    // Data this program cannot use must never push a good generation out.
+    if (!result.endsProgram) {
+        gSchedules.BackUp();
+        gErrands.BackUp();
+    }
+    return result;
 }
 
 } // namespace rupa

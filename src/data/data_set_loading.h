@@ -12,7 +12,10 @@ namespace rupa {
 // its code or, when that is taken, its code + ": 1", ": 2" …
 void moveFirstColInto(RecordCollection& firstCol, DATACLASS& file);
 // Reads both list files of the list folder, sets up and loads both data sets,
-// files FirstCol and backs every data file up once.
-void loadDataSets(const QString& listFolder, RecordCollection& firstCol);
+// files FirstCol and backs every data file up once (not when the program must
+// end). Asks only the recovery questions: what the lists, the loads and the
+// filing have to tell is in the result, for the caller to show (reportLoad,
+// which also ends the program when the result says so) or print.
+LoadResult loadDataSets(const QString& listFolder, RecordCollection& firstCol);
 
 } // namespace rupa

@@ -216,7 +216,7 @@ StartupResult TrayOwner::startUp(const QString& programFolder, const QString& co
         return StartupResult::Ended;
     ListFolder = list.folder;
     RemoteLayout = list.remote;
-    loadDataSets(ListFolder, FirstCol);
+    reportLoad(loadDataSets(ListFolder, FirstCol));
     // The memo and the secretary read today's holidays before any calendar is shown.
     UpdateHolidays(platform::clock().today().year());
     if (programEndRequested())
