@@ -67,4 +67,14 @@ QPoint reachablePlace(const QRect& window, const QList<QRect>& screens) {
                   fitInto(window.y(), window.height(), target->y(), target->height()));
 }
 
+QPoint storedWindowPlace(const QRect& geometry) {
+    return geometry.topLeft();
+}
+
+QPoint restoredWindowPlace(const QPoint& stored, const QSize& size, const QMargins& frame,
+                           const QList<QRect>& screens) {
+    const QPoint framePlace = reachablePlace(QRect(stored, size).marginsAdded(frame), screens);
+    return framePlace + QPoint(frame.left(), frame.top());
+}
+
 } // namespace rupa

@@ -2,6 +2,7 @@
 // Window positions are kept under window name + "Top"/"Left", in twips, as
 // the text of a single-precision number.
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -30,5 +31,16 @@ inline constexpr int kReachableWidth = 48;
 inline constexpr int kReachableHeight = 10;
 inline constexpr int kTitleBandHeight = 20;
 QPoint reachablePlace(const QRect& window, const QList<QRect>& screens);
+
+// A framed window is kept by the top-left of its client area (geometry, in
+// pixels): the desktop adds its frame around the place the program asks for,
+// so a frame's place stored and handed back as the client's would creep by
+// the frame's size with every save.
+QPoint storedWindowPlace(const QRect& geometry);
+// Where the client area of a window of size goes back to from a stored place:
+// kept, or moved as little as needed so that its frame (its margins around
+// the client area; none while the desktop has not framed it) is reachable.
+QPoint restoredWindowPlace(const QPoint& stored, const QSize& size, const QMargins& frame,
+                           const QList<QRect>& screens);
 
 } // namespace rupa

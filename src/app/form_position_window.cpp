@@ -3,24 +3,63 @@
 #include "app/form_position.h"
 #include "platform/screen.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <cmath>
 
 namespace rupa {
 
+namespace {
+
+QMargins frameMargins(const QWidget& window) {
+    const QRect client = window.geometry();
+    const QRect frame = window.frameGeometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+// The frame the desktop puts around the window: its own once it has been
+// framed, else that of another framed window of the program (the desktop
+// decorates them alike), else none.
+QMargins expectedFrame(const QWidget& window) {
+    QMargins own = frameMargins(window);
+    if (!own.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return own;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &window && w->isVisible() && !w->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+            const QMargins m = frameMargins(*w);
+            if (!m.isNull())
+                return m;
+        }
+    }
+    return own;
+}
+
+} // namespace
+
 void SaveFormPosition(const QWidget& window) {
     const platform::Screen& s = platform::screen();
-    saveFormPosition(window.objectName(), double(window.y()) * s.twipsPerPixelY(), double(window.x()) * s.twipsPerPixelX());
+    const QPoint at = storedWindowPlace(window.geometry());
+    saveFormPosition(window.objectName(), double(at.y()) * s.twipsPerPixelY(),
+                     double(at.x()) * s.twipsPerPixelX());
 }
 
 void LoadFormPosition(QWidget& window) {
     const platform::Screen& s = platform::screen();
-    const QPointF twips = loadFormPosition(window.objectName(), double(window.y()) * s.twipsPerPixelY(),
-                                           double(window.x()) * s.twipsPerPixelX());
+    const QRect client = window.geometry();
+    const QPointF twips = loadFormPosition(window.objectName(), double(client.y()) * s.twipsPerPixelY(),
+                                           double(client.x()) * s.twipsPerPixelX());
     const QPoint at(int(std::lround(twips.x() / s.twipsPerPixelX())),
                     int(std::lround(twips.y() / s.twipsPerPixelY())));
     // A place stored on a screen since removed, or far off, is brought back.
-    window.move(reachablePlace(QRect(at, window.size()), s.availableGeometries()));
+    const QPoint place =
+        restoredWindowPlace(at, client.size(), expectedFrame(window), s.availableGeometries());
+    // The client area is placed, as it was stored (a move would place the
+    // frame once the window has one, and the client while it has none); the
+    // size is left to the window's own rules.
+    const bool sized = window.testAttribute(Qt::WA_Resized);
+    window.setGeometry(QRect(place, client.size()));
+    window.setAttribute(Qt::WA_Resized, sized);
 }
 
 } // namespace rupa

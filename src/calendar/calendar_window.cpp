@@ -17,6 +17,7 @@
 #include "data/holidays.h"
 #include "memo/notice_window.h"
 #include "platform/clock.h"
+#include "platform/helper_window.h"
 #include "platform/message_box.h"
 #include "platform/qt_video.h"
 #include "platform/screen.h"
@@ -94,6 +95,7 @@ frmCal* frmCal::instance() {
 
 frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmCal"));
+    platform::keepOffTaskBar(this);
     setWindowTitle(QStringLiteral("何でございましょう"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

@@ -157,6 +157,13 @@ void frmYoukenColorSet::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
+    // As in a dialog, Enter presses the button that has the keyboard, else OK.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        (focused && focused->isEnabled() ? focused : cmdEnd[0])->click();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -525,6 +525,11 @@ bool frmYoukenWrite::handleKey(QKeyEvent* e) {
         Command1->click();
         return true;
     }
+    // The editor is a window of its own, not a dialog: Esc is its もういい.
+    if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
+        cmdCamcel->click();
+        return true;
+    }
     if (!model.editable)
         return false;
     if (ctrl && key == Qt::Key_N) {

@@ -7,6 +7,7 @@
 #include "memo/memo_compose.h"
 #include "memo/memo_window.h"
 #include "platform/clock.h"
+#include "platform/helper_window.h"
 #include "platform/screen.h"
 
 #include <QGuiApplication>
@@ -43,6 +44,7 @@ frmExp* memoWindow() {
 
 frmExpYouken::frmExpYouken() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmExpYouken"));
+    platform::keepOffTaskBar(this);
     setWindowTitle(QStringLiteral("Form1"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

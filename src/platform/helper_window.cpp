@@ -72,12 +72,14 @@ public:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow()) {
-                // A helper window belongs to the program, not to one of its
-                // windows: as the transient of its owner (the calendar's
+                // A frameless helper belongs to the program, not to one of
+                // its windows: as the transient of its owner (the calendar's
                 // notice) the desktop would flag it as asking for attention,
                 // and list it, whenever it appears while another of our
-                // windows has the keyboard.
-                if (QWindow* handle = w->windowHandle())
+                // windows has the keyboard. A framed dialog stays above its
+                // owner.
+                if (QWindow* handle = w->windowHandle();
+                    handle && w->windowFlags().testFlag(Qt::FramelessWindowHint))
                     handle->setTransientParent(nullptr);
                 addSkipStates(w);
             }

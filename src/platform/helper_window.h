@@ -1,8 +1,9 @@
 #pragma once
 // The program's helper windows (the memo, notices, the speech balloon, the
 // desktop icon) are small frameless tool windows that never get a button of
-// their own in the desktop's task bar; only the introduction and the
-// calendar stand there as windows of their own.
+// their own in the desktop's task bar. The calendar, the sticky notes, the
+// quick-write panel, the icon picker and the version window stay out of it
+// too; the introduction and the editors stand there as windows of their own.
 #include <Qt>
 
 class QWidget;

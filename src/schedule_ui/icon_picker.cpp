@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "data/schedule_icons.h"
+#include "platform/helper_window.h"
 #include "schedule_ui/editor_texts.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ QRect keptOnScreen(QRect r, const QRect& screen) {
 frmSelectIcon::frmSelectIcon(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmSelectIcon"));
+    platform::keepOffTaskBar(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
     for (int n = 0; n < kIconPositions; ++n) {

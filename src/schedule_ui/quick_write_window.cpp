@@ -2,6 +2,7 @@
 
 #include "data/data_set.h"
 #include "data/date_code.h"
+#include "platform/helper_window.h"
 #include "platform/message_box.h"
 #include "schedule_ui/notebook_edit.h"
 #include "schedule_ui/quick_write.h"
@@ -25,6 +26,7 @@ namespace rupa {
 frmQuickWrite::frmQuickWrite()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmQuickWrite"));
+    platform::keepOffTaskBar(this);
     setWindowTitle(QStringLiteral("書き込みウィンドウ"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);

@@ -50,6 +50,7 @@ struct BalloonSurroundings {
     QRect icon;               // the tray icon; invalid when the desktop does not tell
     QRect area;               // the usable part of the screen the icon is on
     std::vector<QRect> avoid; // windows the balloon must not cover (calendar, memo)
+    bool iconGuessed = false; // icon is where the tray is thought to be, the desktop not having told yet
 };
 
 struct BalloonPlace {

@@ -90,9 +90,11 @@ void frmSerifu::LayoutBalloon() {
     // from the tray icon, clear of the calendar and the memo.
     const bool userPlace = !dataSetting(QStringLiteral("SerifuLeftdef")).isEmpty() ||
                            !dataSetting(QStringLiteral("SerifuTopdef")).isEmpty();
+    placedByGuess_ = false;
     if (!userPlace && hooks_.surroundings) {
-        const BalloonPlace place =
-            placeBesideIcon(lblSerifu->size() + QSize(24, 24), hooks_.surroundings());
+        const BalloonSurroundings around = hooks_.surroundings();
+        placedByGuess_ = around.iconGuessed;
+        const BalloonPlace place = placeBesideIcon(lblSerifu->size() + QSize(24, 24), around);
         layout_ = shapeBalloon(place.window.translated(-screen.topLeft()), place.tailRight, place.tailBottom);
     } else {
         layout_ = layoutBalloon(lblSerifu->size(), {SerifuLeft, SerifuTop}, screenTwips());
@@ -213,6 +215,11 @@ void frmSerifu::Timer2_Timer() {
             talked_ = true;
         }
     }
+    // The greeting at start-up comes before the desktop has told where the
+    // new tray icon stands: once it has, the balloon moves to point at it,
+    // as every later line does.
+    if (placedByGuess_ && isVisible() && hooks_.surroundings && !hooks_.surroundings().iconGuessed)
+        LayoutBalloon();
     Command1[1]->setText(farewellCountdown(DisplayTicks, TickCount));
     ++TickCount;
     if (TickCount < DisplayTicks)

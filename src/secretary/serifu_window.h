@@ -95,6 +95,7 @@ private:
     bool dragging_ = false;
     bool talked_ = false;
     bool mayTalk_ = false;
+    bool placedByGuess_ = false; // beside where the tray icon was only thought to be
 };
 
 } // namespace rupa

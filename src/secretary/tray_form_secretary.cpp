@@ -129,6 +129,7 @@ BalloonSurroundings frmTaskTray::balloonSurroundings() {
         // Where the desktop keeps its tray out of sight: the lower right
         // corner, where the balloon has always stood by default.
         around.icon = QRect(around.area.bottomRight() - QPoint(13, 60), QSize(1, 1));
+        around.iconGuessed = true;
     }
     for (QWidget* w : {links_.calendar ? links_.calendar() : nullptr, links_.memo ? links_.memo() : nullptr})
         if (w && w->isVisible())

@@ -1,6 +1,7 @@
 #include "settings_ui/version_window.h"
 
 #include "app/fonts.h"
+#include "platform/helper_window.h"
 #include "platform/message_box.h"
 #include "settings_ui/menu_items.h"
 
@@ -32,6 +33,7 @@ frmVersion::frmVersion(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmVersion"));
+    platform::keepOffTaskBar(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(360, 170);
 

@@ -157,6 +157,7 @@ void wireWindows(frmTaskTray& tray) {
     };
     listWindowHooks().mainMenu = [](QPoint at) { frmMenu::instance()->popupAllMenu(at, MenuHost::List); };
     calendarHooks().help = [] { openHelpTopic(kHelpContents); };
+    memoHooks().openHelp = [] { openHelpTopic(kHelpContents); };
     calendarHooks().reloadData = [reload] {
         if (reload() != 0)
             platform::MsgBox(kReNewFailed);

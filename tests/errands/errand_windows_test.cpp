@@ -1,3 +1,4 @@
+#include "app/form_position.h"
 #include "errands/errand_colors_window.h"
 #include "errands/errand_window.h"
 #include "errands/sticky_note_window.h"
@@ -206,6 +207,53 @@ TEST_F(ErrandWindows, ColourDialogWritesOnlyOnOk) {
     EXPECT_TRUE(ini.readAll().contains("BackColor= 65280\r\n"));
     EXPECT_EQ(ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"), QStringLiteral("?")),
               QStringLiteral("True"));
+}
+
+// Both are plain windows, not dialogs: the keys a dialog knows are theirs too.
+TEST_F(ErrandWindows, EscClosesTheEditorAndEnterPressesOkInTheColourWindow) {
+    saveErrands(personal(), {QStringLiteral("牛乳")});
+    frmYoukenWrite* ed = frmYoukenWrite::open();
+    ed->SETUP(1, &personal());
+    ed->show();
+    ASSERT_TRUE(ed->isVisible());
+    QTest::keyClick(ed->txtInput, Qt::Key_Escape);
+    EXPECT_FALSE(frmYoukenWrite::instance() && frmYoukenWrite::instance()->isVisible());
+    QApplication::processEvents();
+
+    frmYoukenColorSet* dlg = frmYoukenColorSet::open();
+    dlg->show();
+    dlg->optColSet[1]->setChecked(true);
+    dlg->optColSet[1]->setFocus();
+    QTest::keyClick(dlg->optColSet[1], Qt::Key_Return);
+    EXPECT_FALSE(frmYoukenColorSet::instance() && frmYoukenColorSet::instance()->isVisible());
+    EXPECT_EQ(ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"),
+                              QStringLiteral("?")),
+              QStringLiteral("True"));
+}
+
+// Every window that keeps its place, opened and closed five times, stays put.
+TEST_F(ErrandWindows, EditorAndColourWindowKeepTheirPlaceOverFiveOpenings) {
+    saveErrands(personal(), {QStringLiteral("牛乳")});
+    saveFormPosition(QStringLiteral("frmYoukenWrite"), 1500, 3000);
+    saveFormPosition(QStringLiteral("frmYoukenColorSet"), 2250, 4500);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        frmYoukenWrite* ed = frmYoukenWrite::open();
+        ed->SETUP(1, &personal());
+        ed->show();
+        EXPECT_EQ(ed->geometry().topLeft(), QPoint(200, 100));
+        ed->Command1->click();
+        QApplication::processEvents();
+        frmYoukenColorSet* dlg = frmYoukenColorSet::open();
+        dlg->show();
+        EXPECT_EQ(dlg->geometry().topLeft(), QPoint(300, 150));
+        dlg->cmdEnd[1]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dataSetting(QStringLiteral("frmYoukenWriteTop")), QStringLiteral("1500"));
+        EXPECT_EQ(dataSetting(QStringLiteral("frmYoukenWriteLeft")), QStringLiteral("3000"));
+        EXPECT_EQ(dataSetting(QStringLiteral("frmYoukenColorSetTop")), QStringLiteral("2250"));
+        EXPECT_EQ(dataSetting(QStringLiteral("frmYoukenColorSetLeft")), QStringLiteral("4500"));
+    }
 }
 
 } // namespace

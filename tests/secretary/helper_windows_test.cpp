@@ -1,13 +1,19 @@
 // Every helper window is a frameless tool window kept out of the task bar;
 // those that only show something never take the keyboard.
+#include "calendar/calendar_window.h"
+#include "errands/sticky_note_window.h"
 #include "memo/memo_window.h"
 #include "memo/notice_window.h"
 #include "platform/helper_window.h"
 #include "platform/qt_tray_icon.h"
+#include "schedule_ui/icon_picker.h"
+#include "schedule_ui/quick_write_window.h"
 #include "secretary/serifu_window.h"
+#include "settings_ui/version_window.h"
 #include "shell/shell.h"
 #include "support/test_env.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,6 +51,35 @@ TEST(HelperWindows, AreFramelessToolWindowsOffTheTaskBar) {
         EXPECT_EQ(f.testFlag(Qt::WindowDoesNotAcceptFocus), !c.takesFocus);
         EXPECT_TRUE(platform::keptOffTaskBar(c.window));
     }
+}
+
+// Windows of their own that still have no task-bar button: the desktop is
+// asked to leave them out each time they show, whether or not it lists tool
+// windows.
+TEST(HelperWindows, OwnWindowsStayOffTheTaskBarOnEveryShow) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    QPointer<frmCal> calendar = new frmCal;
+    frmExpYouken note;
+    frmQuickWrite quickWrite;
+    frmSelectIcon iconPicker;
+    QPointer<frmVersion> version = new frmVersion;
+    const std::pair<const char*, QWidget*> cases[] = {
+        {"calendar", calendar.data()}, {"sticky note", &note},      {"quick write", &quickWrite},
+        {"icon picker", &iconPicker},  {"version", version.data()},
+    };
+    for (const auto& [name, window] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(platform::keptOffTaskBar(window));
+        window->show();
+        window->hide();
+        window->show();
+        EXPECT_TRUE(platform::keptOffTaskBar(window));
+        window->hide();
+    }
+    delete version.data();
+    delete calendar.data();
 }
 
 } // namespace

@@ -119,6 +119,44 @@ TEST_F(SerifuTest, WithoutAStoredPlaceTheBalloonSpeaksFromTheTrayIcon) {
     EXPECT_EQ(s.geometry().topLeft(), QPoint(60, 20));
 }
 
+// At start-up with the calendar closed, the greeting comes before the desktop
+// has told where the new tray icon stands; once it tells, the greeting
+// points at the icon from where the chime a minute later would.
+TEST_F(SerifuTest, StartUpGreetingMovesToTheIconOnceTheDesktopTellsWhere) {
+    const QRect area(0, 0, 1024, 740);
+    const QRect memo(760, 380, 264, 300);
+    const QRect icon(600, 745, 20, 20);
+    bool iconKnown = false;
+    const auto surroundings = [&] {
+        BalloonSurroundings around{icon, area, {memo}};
+        if (!iconKnown) {
+            around.icon = QRect(area.bottomRight() - QPoint(13, 60), QSize(1, 1));
+            around.iconGuessed = true;
+        }
+        return around;
+    };
+    SerifuHooks chimeHooks = hooks();
+    chimeHooks.surroundings = [&] {
+        BalloonSurroundings around{icon, area, {memo}};
+        return around;
+    };
+    frmSerifu chime(std::move(chimeHooks));
+    SerifuHooks h = hooks();
+    h.surroundings = surroundings;
+    frmSerifu greeting(std::move(h));
+    ASSERT_FALSE(calendarOpen);
+    greeting.SETSERIFU(kLineGreeting, QString());
+    ASSERT_TRUE(greeting.balloonShown());
+    iconKnown = true;
+    greeting.Timer2_Timer();
+    chime.SETSERIFU(kLineGreeting, QString());
+    ASSERT_EQ(chime.lblSerifu->text(), greeting.lblSerifu->text());
+    EXPECT_EQ(greeting.geometry(), chime.geometry());
+    EXPECT_EQ(greeting.layout().tailRight, chime.layout().tailRight);
+    EXPECT_EQ(greeting.layout().tailBottom, chime.layout().tailBottom);
+    EXPECT_FALSE(greeting.geometry().intersects(memo));
+}
+
 TEST_F(SerifuTest, UnknownLineIsReportedThenSaid) {
     frmSerifu s(hooks());
     s.SETSERIFU(777, QString()); // no line has this number

@@ -6,7 +6,10 @@
 
 #include "app/globals.h"
 #include "calendar/calendar_window.h"
+#include "memo/memo_window.h"
 #include "platform/help.h"
+#include "platform/help_window.h"
+#include "shell/shell.h"
 #include "support/schedule_set_fixture.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <set>
 
 namespace rupa {
@@ -205,6 +209,52 @@ TEST(VersionWindow, TextsBetaAndTheButtons) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(w) << key;
     }
+}
+
+// Without a program for web pages (no opener on the PATH), the help shows in
+// the program's own window at the page asked for, and every control in it
+// can be found by its name.
+TEST(Help, WithoutABrowserShowsInItsOwnWindowAtTheTopic) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    for (const char* page : {"help/index.html", "help/13.html"})
+        env.writeFile(QString::fromLatin1(page), QByteArray("<html><body><p>") + page +
+                                                     "</p><a href=\"index.html\">x</a></body></html>");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray());
+    const auto previous = platform::setDesktopOpener(std::make_shared<platform::QtDesktopOpener>());
+    {
+        Shell tray;
+        frmExp memo;
+        memo.show();
+        struct Case {
+            const char* name;
+            std::function<void()> ask;
+            const char* page;
+        };
+        const Case cases[] = {
+            {"F1 on the memo", [&] { QTest::keyClick(&memo, Qt::Key_F1); }, "help/index.html"},
+            {"a topic", [] { mainMenuHooks().openHelp(13); }, "help/13.html"},
+            {"a topic without a page", [] { mainMenuHooks().openHelp(12); }, "help/index.html"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            delete platform::helpWindow();
+            c.ask();
+            platform::HelpWindow* help = platform::helpWindow();
+            ASSERT_NE(help, nullptr);
+            EXPECT_TRUE(help->isVisible());
+            EXPECT_TRUE(help->page().toLocalFile().endsWith(QLatin1String(c.page)))
+                << help->page().toString().toStdString();
+            EXPECT_TRUE(help->browser->toPlainText().contains(QLatin1String(c.page)));
+            for (QWidget* w : help->findChildren<QWidget*>())
+                if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(help) && w->parentWidget() == help)
+                    EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+        }
+        delete platform::helpWindow();
+    }
+    platform::setDesktopOpener(previous);
+    qputenv("PATH", path);
 }
 
 } // namespace
