@@ -241,6 +241,39 @@ ShownPeriod frmCal::shownPeriod() const {
     return p;
 }
 
+QStringList frmCal::marksOn(const QDate& day) const {
+    QStringList captions;
+    const std::optional<QRect> cell = dayCellRect(day);
+    if (!cell)
+        return captions;
+    for (size_t k = 1; k < lblsch.size(); ++k)
+        if (lblsch[k].visible && cell->intersects(lblsch[k].rect))
+            captions << lblsch[k].caption;
+    return captions;
+}
+
+std::optional<QRect> frmCal::dayCellRect(const QDate& day) const {
+    const ShownPeriod period = shownPeriod();
+    for (int c = 0; c <= kLastMonthCell; ++c)
+        if (CellDate(period, c) == day)
+            return lblDay[static_cast<size_t>(c)].rect;
+    return std::nullopt;
+}
+
+void frmCal::selectDays(const QDate& from, const QDate& to) {
+    pointing.selStart = from;
+    pointing.selEnd = to;
+}
+
+void frmCal::forgetPointedDay() {
+    pointing.lastPointed = QDate();
+}
+
+void frmCal::closeFromMenu() {
+    ClosedByMenu = true;
+    closeCalendar();
+}
+
 void frmCal::MAKECALENDER(Redraw kind) {
     QPointer<frmCal> self(this);
     Drawing = true;
@@ -347,9 +380,6 @@ void frmCal::MAKECALENDER(Redraw kind) {
                 event = e;
         }
         PaintDayRecords(records, cell, markCounter);
-        QCoreApplication::processEvents();
-        if (!self || !Drawing)
-            return; // a newer drawing has finished meanwhile
         for (int index : {cell + kBackOffset, cell}) {
             CalLabel& l = lblDay[static_cast<size_t>(index)];
             l.alignment = align | Qt::AlignTop;
@@ -737,7 +767,7 @@ void frmCal::closeCalendar() {
     timToolBox.stop();
     timToolBoxHide.stop();
     timEvent.stop();
-    Drawing = false; // a drawing in progress stops at its next day
+    Drawing = false;
     hide();
     frmToolTip->close();
     if (gOpenCalendar == this)

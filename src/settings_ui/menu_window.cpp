@@ -181,8 +181,7 @@ void frmMenu::build() {
         setWindowTitle(QString());
         frmCal* cal = frmCal::instance();
         if (cal && gCalendarOpen) {
-            cal->ClosedByMenu = true;
-            cal->closeCalendar();
+            cal->closeFromMenu();
         }
     });
     mnuHD = m->addSeparator();

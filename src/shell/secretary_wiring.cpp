@@ -65,17 +65,17 @@ void wireWindows(frmTaskTray& tray) {
     // The secretary's line in the calendar's tip points at her icon, beside the calendar.
     tray.links().calendarTip = [&tray](const QString& text) {
         frmCal* cal = openCalendar();
-        if (!cal || !cal->frmToolTip)
+        if (!cal || !cal->dayTooltip())
             return;
         const BalloonSurroundings around = tray.balloonSurroundings();
-        cal->frmToolTip->ExpMESPlaced(text, 1, [&around](QSize window) {
+        cal->dayTooltip()->ExpMESPlaced(text, 1, [&around](QSize window) {
             const BalloonPlace p = placeBesideIcon(window, around);
             return NoticePlacement{p.window.topLeft(), p.tailRight, p.tailBottom};
         });
     };
     tray.links().calendarTipShown = [] {
         frmCal* cal = frmCal::instance();
-        return cal && cal->frmToolTip && cal->frmToolTip->isVisible();
+        return cal && cal->dayTooltip() && cal->dayTooltip()->isVisible();
     };
 
     tray.links().showItiran = [&tray]() -> QWidget* {
