@@ -24,6 +24,7 @@ namespace rupa {
 
 class CalToolBox;
 class frmExpMes;
+struct DayEvent;
 
 // What the calendar asks of windows built elsewhere. Empty hooks do nothing.
 struct CalendarHooks {
@@ -170,6 +171,17 @@ private:
     void resizeBy(int dy);
     void createLabels();
     void readCredit();
+    // The steps of a drawing.
+    void beginDrawing();
+    // Works out the page's month and week; false when the week lies on
+    // another page, which has then been drawn instead.
+    bool settleShownPage();
+    void writeHeading(bool gengou);
+    void resetDayLabels();
+    // The shown days with their cells: the month's days or the week's seven.
+    QList<std::pair<QDate, int>> shownDaysAndCells();
+    // Numbers, marks and colours of the shown days; today's event, if any.
+    std::optional<DayEvent> paintShownDays();
     void LoadDesign(int designNumber, bool eventDesign);
     void ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode, bool timeOver = false);
     void PaintDayRecords(const RecordCollection& records, int cell, int& markCounter);
