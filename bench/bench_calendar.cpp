@@ -57,8 +57,8 @@ void BM_CalendarFullRedraw(benchmark::State& state) {
         const QPixmap shot = cal.grab();
         benchmark::DoNotOptimize(shot.cacheKey());
         marks = 0;
-        for (size_t k = 1; k < cal.lblsch.size(); ++k)
-            marks += cal.lblsch[k].visible ? 1 : 0;
+        for (size_t k = 1; k < cal.marks().size(); ++k)
+            marks += cal.marks()[k].visible ? 1 : 0;
     }
     state.counters["marks"] = marks;
 }

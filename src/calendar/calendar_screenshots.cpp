@@ -45,7 +45,7 @@ QPixmap onDesktop(QSize size) {
 // The calendar and its tooltip as they stand on the screen.
 QPixmap withTooltip(frmCal& cal) {
     const QRect calRect = cal.geometry();
-    frmExpMes* tip = cal.frmToolTip;
+    frmExpMes* tip = cal.dayTooltip();
     const QRect tipRect = tip->isVisible() ? tip->geometry() : QRect();
     const QRect all = calRect.united(tipRect).adjusted(-16, -16, 16, 16);
     QPixmap canvas = onDesktop(all.size());
@@ -109,11 +109,11 @@ int takeCalendarScreenshots(const QString& folder) {
         failures += saveShot(cal->grab(), folder, QStringLiteral("calendar-month.png")) ? 0 : 1;
         // Pointing at today shows the day's description.
         const QDate today = platform::clock().today();
-        cal->pointing.lastPointed = QDate();
-        cal->lblDay_MouseMove(CellOfDay(today.day(), cal->FirstColumn), -1);
+        cal->forgetPointedDay();
+        cal->lblDay_MouseMove(CellOfDay(today.day(), cal->firstColumn()), -1);
         settle(300);
         failures += saveShot(withTooltip(*cal), folder, QStringLiteral("calendar-tooltip.png")) ? 0 : 1;
-        cal->frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
+        cal->dayTooltip()->ExpMES(QString(), 0, 0, 0, 0);
         if (gWeekDesignMode != 1) {
             cal->setWeekMode(true);
             settle(100);

@@ -243,40 +243,96 @@ ShownPeriod frmCal::shownPeriod() const {
     return p;
 }
 
+QStringList frmCal::marksOn(const QDate& day) const {
+    QStringList captions;
+    const std::optional<QRect> cell = dayCellRect(day);
+    if (!cell)
+        return captions;
+    for (size_t k = 1; k < lblsch.size(); ++k)
+        if (lblsch[k].visible && cell->intersects(lblsch[k].rect))
+            captions << lblsch[k].caption;
+    return captions;
+}
+
+std::optional<QRect> frmCal::dayCellRect(const QDate& day) const {
+    const ShownPeriod period = shownPeriod();
+    for (int c = 0; c <= kLastMonthCell; ++c)
+        if (CellDate(period, c) == day)
+            return lblDay[static_cast<size_t>(c)].rect;
+    return std::nullopt;
+}
+
+void frmCal::selectDays(const QDate& from, const QDate& to) {
+    pointing.selStart = from;
+    pointing.selEnd = to;
+}
+
+void frmCal::forgetPointedDay() {
+    pointing.lastPointed = QDate();
+}
+
+void frmCal::closeFromMenu() {
+    ClosedByMenu = true;
+    closeCalendar();
+}
+
 void frmCal::MAKECALENDER(Redraw kind) {
     QPointer<frmCal> self(this);
+    beginDrawing();
+    if (!settleShownPage())
+        return; // the page moved on and has been drawn by then
+    RestartAutoHide();
+    UpdateHolidays(lblYear);
+    const bool gengou = ValInt(dataSetting(QStringLiteral("Gengou"), QStringLiteral("0"))) != 0;
+    writeHeading(gengou);
+    resetDayLabels();
+    if (kind != Redraw::Labels) {
+        const int design = WeekNo == 0 ? cmbMonthListIndex + 1
+                                       : WeekDesignNumber(WeekRowFirstDate(First, FirstColumn, WeekNo));
+        LoadDesign(design, false);
+        if (!self)
+            return;
+    }
+    const std::optional<DayEvent> event = paintShownDays();
+    Drawing = false;
+    update();
+    if (kind == Redraw::All && event)
+        r_Event(event->number, event->text);
+}
+
+void frmCal::beginDrawing() {
     Drawing = true;
     picAvi->hide();
     videoShown_ = false;
     PendingEvent = 0;
     speToday[0].visible = speToday[1].visible = false;
     pointing.dragCell = -1; // the cells are painted afresh
-    bool todaySeen = false;
-    const QDate today = platform::clock().today();
+}
 
-    const int wfwd = dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0);
+bool frmCal::settleShownPage() {
     const int month = cmbMonthListIndex + 1;
     DaysInMonth = DaysInMonthOf(lblYear, month);
     First = QDate(lblYear, month, 1);
     gCalDate = First;
-    FirstColumn = FirstColumnOf(First, wfwd);
-    if (WeekNo != 0) {
-        const WeekNormalisation n = NormaliseWeek(First, FirstColumn, WeekNo);
-        if (n.action == WeekNormalisation::RedrawLast) {
-            WeekNo = n.weekNo;
-            MAKECALENDER(Redraw::All);
-            return;
-        }
-        if (n.action == WeekNormalisation::NextMonth) {
-            WeekNo = 1;
-            setMonth(month == 12 ? lblYear + 1 : lblYear, month == 12 ? 1 : month + 1);
-            return;
-        }
+    FirstColumn = FirstColumnOf(First, dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0));
+    if (WeekNo == 0)
+        return true;
+    const WeekNormalisation n = NormaliseWeek(First, FirstColumn, WeekNo);
+    if (n.action == WeekNormalisation::RedrawLast) {
+        WeekNo = n.weekNo;
+        MAKECALENDER(Redraw::All);
+        return false;
     }
-    RestartAutoHide();
-    UpdateHolidays(lblYear);
-    const int alignment = ValInt(dataSetting(QStringLiteral("lblDayAlignment"), QStringLiteral("1")));
-    const bool gengou = ValInt(dataSetting(QStringLiteral("Gengou"), QStringLiteral("0"))) != 0;
+    if (n.action == WeekNormalisation::NextMonth) {
+        WeekNo = 1;
+        setMonth(month == 12 ? lblYear + 1 : lblYear, month == 12 ? 1 : month + 1);
+        return false;
+    }
+    return true;
+}
+
+void frmCal::writeHeading(bool gengou) {
+    const int month = cmbMonthListIndex + 1;
     for (int i = 0; i < 3; ++i) {
         const int k =
             ValInt(dataSetting(QStringLiteral("lblCalColor") + QString::number(i), QStringLiteral("0")));
@@ -306,6 +362,10 @@ void frmCal::MAKECALENDER(Redraw kind) {
         lblCal[i + 100].font = lblCal[i].font;
         lblCal[i + 100].rect = lblCal[i].rect.translated(1, 1);
     }
+}
+
+void frmCal::resetDayLabels() {
+    const int wfwd = dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0);
     for (size_t k = 1; k < lblsch.size(); ++k)
         lblsch[k].visible = lblschBack[k].visible = false;
     for (int i = 0; i <= kLastMonthCell; ++i) {
@@ -318,20 +378,9 @@ void frmCal::MAKECALENDER(Redraw kind) {
         front.tag = w;
     }
     highlighted.fill(false);
-    if (kind != Redraw::Labels) {
-        const int design =
-            WeekNo == 0 ? month : WeekDesignNumber(WeekRowFirstDate(First, FirstColumn, WeekNo));
-        LoadDesign(design, false);
-        if (!self)
-            return;
-    }
+}
 
-    const Qt::Alignment align = alignment == 0   ? Qt::AlignLeft
-                                : alignment == 2 ? Qt::AlignHCenter
-                                                 : Qt::AlignRight;
-    int markCounter = 0;
-    std::optional<DayEvent> event;
-    QList<int> filled;
+QList<std::pair<QDate, int>> frmCal::shownDaysAndCells() {
     QList<std::pair<QDate, int>> days;
     if (WeekNo == 0) {
         for (int d = 1; d <= DaysInMonth; ++d)
@@ -342,16 +391,26 @@ void frmCal::MAKECALENDER(Redraw kind) {
             days.append({gCalDate.addDays(f + 1), f});
         DaysInMonth = 6;
     }
-    for (const auto& [date, cell] : days) {
+    return days;
+}
+
+std::optional<DayEvent> frmCal::paintShownDays() {
+    const int alignment = ValInt(dataSetting(QStringLiteral("lblDayAlignment"), QStringLiteral("1")));
+    const Qt::Alignment align = alignment == 0   ? Qt::AlignLeft
+                                : alignment == 2 ? Qt::AlignHCenter
+                                                 : Qt::AlignRight;
+    const QDate today = platform::clock().today();
+    bool todaySeen = false;
+    int markCounter = 0;
+    std::optional<DayEvent> event;
+    QList<int> filled;
+    for (const auto& [date, cell] : shownDaysAndCells()) {
         const RecordCollection records = gSchedules.GetAllYotei(date);
         if (date == today) {
             if (auto e = FindDayEvent(records))
                 event = e;
         }
         PaintDayRecords(records, cell, markCounter);
-        QCoreApplication::processEvents();
-        if (!self || !Drawing)
-            return; // a newer drawing has finished meanwhile
         for (int index : {cell + kBackOffset, cell}) {
             CalLabel& l = lblDay[static_cast<size_t>(index)];
             l.alignment = align | Qt::AlignTop;
@@ -374,10 +433,7 @@ void frmCal::MAKECALENDER(Redraw kind) {
             true;
     if (todaySeen)
         speToday[0].visible = speToday[1].visible = true;
-    Drawing = false;
-    update();
-    if (kind == Redraw::All && event)
-        r_Event(event->number, event->text);
+    return event;
 }
 
 void frmCal::PaintDayRecords(const RecordCollection& records, int cell, int& markCounter) {
@@ -739,7 +795,7 @@ void frmCal::closeCalendar() {
     timToolBox.stop();
     timToolBoxHide.stop();
     timEvent.stop();
-    Drawing = false; // a drawing in progress stops at its next day
+    Drawing = false;
     hide();
     frmToolTip->close();
     if (gOpenCalendar == this)

@@ -24,6 +24,7 @@ namespace rupa {
 
 class CalToolBox;
 class frmExpMes;
+struct DayEvent;
 
 // What the calendar asks of windows built elsewhere. Empty hooks do nothing.
 struct CalendarHooks {
@@ -101,6 +102,99 @@ public:
     // The month of a new day, as the tray's new-day tick asks.
     void closeEventPicture();
 
+    // Closes the calendar from the main menu's item, so the toolbox's menu
+    // button knows not to carry on with a window that is gone.
+    void closeFromMenu();
+    // Selects the days from..to, as a drag over them would, for the next click.
+    void selectDays(const QDate& from, const QDate& to);
+    // Forgets the day last pointed at, so pointing at it again shows its balloon again.
+    void forgetPointedDay();
+
+    // What the window shows.
+    int shownYear() const { return lblYear; }
+    int shownMonth() const { return cmbMonthListIndex + 1; } // 1..12
+    QDate firstOfMonth() const { return First; }
+    int firstColumn() const { return FirstColumn; }
+    int weekNo() const { return WeekNo; } // 0: the month; 1..: the week of the month
+    ShownPeriod shownPeriod() const;
+    // Day labels 0..41 and their shadows 100..141.
+    const CalLabel& dayLabel(int index) const { return lblDay[static_cast<size_t>(index)]; }
+    // The month heading 0..2 (number, name, year) and their shadows 100..102.
+    const CalLabel& headingLabel(int index) const { return lblCal.at(index); }
+    // The marks: index k is mark k, 0 the template nothing draws.
+    const std::vector<CalLabel>& marks() const { return lblsch; }
+    const std::vector<CalLabel>& markShadows() const { return lblschBack; }
+    // The captions of the marks shown in the cell of a day.
+    QStringList marksOn(const QDate& day) const;
+    // The cell of a shown day in window pixels, if the day is shown.
+    std::optional<QRect> dayCellRect(const QDate& day) const;
+    const CalLabel& todayFrame(int k) const { return speToday[static_cast<size_t>(k)]; } // 0 front, 1 back
+    const CalLabel& creditLabel() const { return lblCopyLight; }
+    QRect resizeGrip() const { return imgResize; }
+    bool isHighlighted(int cell) const { return highlighted[static_cast<size_t>(cell)]; }
+    bool isDrawing() const { return Drawing; }
+    bool isResizing() const { return Resizing; }
+    int baseHeightTwips() const { return BaseHeight; }
+    int autoCloseMs() const { return AutoCloseMs; }
+    bool closedByMenu() const { return ClosedByMenu; }
+    // Today's event waiting for its picture: the event number plus one, 0 for none.
+    int pendingEvent() const { return PendingEvent; }
+    const PointingState& pointingState() const { return pointing; }
+    // The picture around the last clicked day, for the schedule editor's day preview.
+    QPixmap dayPreview() const { return DayPreview; }
+    QPixmap persistentImage() const { return persistent_; }
+    CalToolBox* toolbox() const { return picToolBox; }
+    frmExpMes* dayTooltip() const { return frmToolTip; }
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    friend struct CalendarTimerProbe; // the timer mechanics' tests
+
+    // Moves the toolbox one slide step (the 50 ms tick).
+    void toolboxStep();
+    void toolboxHideCheck();
+    // A pointer movement over the window, a button or a low day cell.
+    void notePointerMovement(QPoint screenPos);
+    // Resizing by the grip: the height the window would take for a pointer
+    // movement of dy pixels from a press at the grip's bottom edge.
+    void resizeBy(int dy);
+    void createLabels();
+    void readCredit();
+    // The steps of a drawing.
+    void beginDrawing();
+    // Works out the page's month and week; false when the week lies on
+    // another page, which has then been drawn instead.
+    bool settleShownPage();
+    void writeHeading(bool gengou);
+    void resetDayLabels();
+    // The shown days with their cells: the month's days or the week's seven.
+    QList<std::pair<QDate, int>> shownDaysAndCells();
+    // Numbers, marks and colours of the shown days; today's event, if any.
+    std::optional<DayEvent> paintShownDays();
+    void LoadDesign(int designNumber, bool eventDesign);
+    void ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode, bool timeOver = false);
+    void PaintDayRecords(const RecordCollection& records, int cell, int& markCounter);
+    void paintCellColors(int cell, bool highlight);
+    void clearHighlights();
+    void monthChanged();
+    void playBirthdayVideo();
+    void eventTimerTick();
+    void autoCloseTick();
+    void placeToolbox();
+    void hideDayTooltip();
+    int cellAt(QPoint pos) const;
+
     // Labels: lblCal(0..2, 100..102), lblDay(0..41, 100..141), lblsch(1.., 1001..).
     std::map<int, CalLabel> lblCal;
     std::array<CalLabel, 142> lblDay;
@@ -130,7 +224,6 @@ public:
     bool CoverShown = false;
     bool ClosedByMenu = false;
     PointingState pointing;
-    // The picture around the last clicked day, for the schedule editor's day preview.
     QPixmap DayPreview;
     std::array<bool, 42> highlighted{};
 
@@ -144,44 +237,6 @@ public:
     CalToolBox* picToolBox = nullptr;
     QWidget* picAvi = nullptr;
     frmExpMes* frmToolTip = nullptr;
-    QPixmap persistentImage() const { return persistent_; }
-    ShownPeriod shownPeriod() const;
-    // Moves the toolbox one slide step (the 50 ms tick).
-    void toolboxStep();
-    void toolboxHideCheck();
-    // A pointer movement over the window, a button or a low day cell.
-    void notePointerMovement(QPoint screenPos);
-    // Resizing by the grip: the height the window would take for a pointer
-    // movement of dy pixels from a press at the grip's bottom edge.
-    void resizeBy(int dy);
-
-signals:
-    void closed();
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
-    void closeEvent(QCloseEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    void createLabels();
-    void readCredit();
-    void LoadDesign(int designNumber, bool eventDesign);
-    void ArrangeLayout(int designNumber, bool eventDesign, const QString& shapeCode, bool timeOver = false);
-    void PaintDayRecords(const RecordCollection& records, int cell, int& markCounter);
-    void paintCellColors(int cell, bool highlight);
-    void clearHighlights();
-    void monthChanged();
-    void playBirthdayVideo();
-    void eventTimerTick();
-    void autoCloseTick();
-    void placeToolbox();
-    void hideDayTooltip();
-    int cellAt(QPoint pos) const;
     QFont dayFont_;
     QPixmap design_;     // imgBack's picture
     QPixmap persistent_; // the design stretched over the window with its frame

@@ -328,93 +328,95 @@ private:
     qsizetype len_;
 };
 
-ParsedDataFile parseLines(ByteLines& lines, bool errands) {
-    ParsedDataFile parsed;
-    FieldDecoder decode = decodeCp932Field;
+// CP932, or UTF-8 when an editor saved the file so with its byte order mark
+// and the whole file reads as UTF-8. The mark is skipped.
+FieldDecoder chooseDecoder(ByteLines& lines) {
     lines.ensure(3);
-    if (lines.rest().startsWith("\xEF\xBB\xBF")) {
-        // An editor saved the file as UTF-8: read it as such when it is.
-        lines.readAll();
-        lines.skip(3);
-        bool invalid = false;
-        decodeUtf8Field(lines.rest(), &invalid);
-        if (!invalid)
-            decode = decodeUtf8Field;
-    }
-    QByteArrayView line;
+    if (!lines.rest().startsWith("\xEF\xBB\xBF"))
+        return decodeCp932Field;
+    lines.readAll();
+    lines.skip(3);
     bool invalid = false;
-    const auto field = [&](QByteArrayView b, int lineNumber) {
-        QString s = decode(b, &invalid);
-        if (invalid && parsed.firstBadCharLine == 0)
-            parsed.firstBadCharLine = lineNumber;
-        return s;
-    };
-    if (lines.next(&line))
-        parsed.version = checkVersionLine(field(line, 1));
-    parsed.firstBadCharLine = 0; // the version line is not a record's text
-    if (parsed.version.version != DataVersion::Current) {
-        parsed.outcome = ParsedDataFile::Outcome::Broken;
-        parsed.brokenLine = 1;
-        parsed.readFailed = lines.readFailed();
-        return parsed;
-    }
-    lines.next(&line);
-    lines.next(&line);
+    decodeUtf8Field(lines.rest(), &invalid);
+    return invalid ? decodeCp932Field : decodeUtf8Field;
+}
 
+// A field's previous text: short fields repeat from record to record (a
+// mark, a Kakutyou, times), and their text is shared instead of decoded again.
+struct RepeatedField {
+    QByteArray bytes;
+    QString text;
+};
+
+// The fields of the records, line by line; notes the first line whose text
+// did not decode.
+class FieldReader {
+public:
+    FieldReader(ByteLines& lines, FieldDecoder decode, int& firstBadCharLine)
+        : lines_(lines), decode_(decode), firstBadCharLine_(firstBadCharLine) {}
+
+    QString field(QByteArrayView b, int lineNumber) {
+        QString s = decode_(b, &invalid_);
+        if (invalid_ && firstBadCharLine_ == 0)
+            firstBadCharLine_ = lineNumber;
+        return s;
+    }
     // A field of one line: a carriage return inside it (only another editor
     // leaves one there) reads as the blank a save would write in its place,
     // so that what is loaded is what the next save writes.
-    const auto lineField = [&](QByteArrayView b, int lineNumber) {
+    QString lineField(QByteArrayView b, int lineNumber) {
         QString s = field(b, lineNumber);
         if (b.contains('\r'))
             s.replace(QLatin1Char('\r'), QLatin1Char(' '));
         return s;
-    };
-    auto next = [&](QString* out) {
-        if (!lines.next(&line))
+    }
+    bool skipLine() { return lines_.next(&line_); }
+    // The first line, decoded as a field of line 1.
+    bool firstLine(QString* out) {
+        if (!lines_.next(&line_))
             return false;
-        *out = lineField(line, lines.lineNumber());
+        *out = field(line_, 1);
         return true;
-    };
-    // Short fields repeat from record to record (a mark, a Kakutyou, times):
-    // the previous record's text is shared instead of decoded again.
-    struct Repeat {
-        QByteArray bytes;
-        QString text;
-    };
-    auto repeated = [&](QString* out, Repeat& previous) {
-        if (!lines.next(&line))
+    }
+    bool next(QString* out) {
+        if (!lines_.next(&line_))
             return false;
-        if (previous.bytes.isNull() || !sameBytes(line, previous.bytes)) {
-            previous.bytes = line.toByteArray();
-            previous.text = lineField(line, lines.lineNumber());
-            if (!invalid && decode == decodeCp932Field)
+        *out = lineField(line_, lines_.lineNumber());
+        return true;
+    }
+    bool repeated(QString* out, RepeatedField& previous) {
+        if (!lines_.next(&line_))
+            return false;
+        if (previous.bytes.isNull() || !sameBytes(line_, previous.bytes)) {
+            previous.bytes = line_.toByteArray();
+            previous.text = lineField(line_, lines_.lineNumber());
+            if (!invalid_ && decode_ == decodeCp932Field)
                 previous.text = keptText(previous.bytes, previous.text);
         }
         *out = previous.text;
         return true;
-    };
+    }
     // Lines up to the marker, joined by CR LF; leading empty lines are not kept.
-    auto block = [&](QByteArrayView marker, QString* out) {
+    bool block(QByteArrayView marker, QString* out) {
         qsizetype start = -1, end = -1;
         int firstLine = 0;
         qsizetype contentEnd = 0;
         // Whether a line inside the text ended in a bare line feed: only then
         // do its line breaks need making CR LF.
         bool bare = false, bareBefore = false, lastBare = false;
-        while (lines.next(&line, &contentEnd, &lastBare)) {
-            if (line.size() == marker.size() && line[0] == marker[0] && sameBytes(line, marker)) {
+        while (lines_.next(&line_, &contentEnd, &lastBare)) {
+            if (line_.size() == marker.size() && line_[0] == marker[0] && sameBytes(line_, marker)) {
                 out->clear();
                 if (start >= 0) {
-                    *out = field(lines.slice(start, end), firstLine);
+                    *out = field(lines_.slice(start, end), firstLine);
                     if (bareBefore)
                         out->replace(QRegularExpression(QStringLiteral("(?<!\r)\n")), QStringLiteral("\r\n"));
                 }
                 return true;
             }
-            if (start < 0 && !line.isEmpty()) {
-                start = contentEnd - line.size();
-                firstLine = lines.lineNumber();
+            if (start < 0 && !line_.isEmpty()) {
+                start = contentEnd - line_.size();
+                firstLine = lines_.lineNumber();
             }
             if (start >= 0) {
                 if (end >= 0 && end != contentEnd)
@@ -424,10 +426,55 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
             }
         }
         return false;
-    };
-    auto number = [&](qint32* out) { return lines.next(&line) && parseInt32(line, out); };
-    Repeat syubetu, mark, kakutyou, time, command;
-    const QByteArrayView endNaiyou("##EndNaiyou##hisnon"), endMemo("##EndMemo##hisnon");
+    }
+    bool number(qint32* out) { return lines_.next(&line_) && parseInt32(line_, out); }
+
+private:
+    ByteLines& lines_;
+    FieldDecoder decode_;
+    int& firstBadCharLine_;
+    QByteArrayView line_;
+    bool invalid_ = false;
+};
+
+// The version line and the two lines after it; false when the version is not this program's.
+bool readHeader(FieldReader& reader, ParsedDataFile& parsed) {
+    QString versionLine;
+    if (reader.firstLine(&versionLine))
+        parsed.version = checkVersionLine(versionLine);
+    parsed.firstBadCharLine = 0; // the version line is not a record's text
+    if (parsed.version.version != DataVersion::Current)
+        return false;
+    reader.skipLine();
+    reader.skipLine();
+    return true;
+}
+
+// The previous texts of the fields that repeat.
+struct RepeatedFields {
+    RepeatedField syubetu, mark, kakutyou, time, command;
+};
+
+// One record's fields in file order; false when the file ends inside it or a number is not one.
+bool readRecord(FieldReader& reader, OneData& r, RepeatedFields& repeats) {
+    static const QByteArrayView endNaiyou("##EndNaiyou##hisnon"), endMemo("##EndMemo##hisnon");
+    return reader.repeated(&r.Syubetu, repeats.syubetu) && reader.next(&r.SetDate) &&
+           reader.block(endNaiyou, &r.Naiyou) && reader.block(endMemo, &r.Memo) && reader.number(&r.Kikan) &&
+           reader.number(&r.Color) && reader.number(&r.Icon) && reader.repeated(&r.Mark, repeats.mark) &&
+           reader.repeated(&r.Kakutyou, repeats.kakutyou) && reader.repeated(&r.Time, repeats.time) &&
+           reader.repeated(&r.Command, repeats.command);
+}
+
+ParsedDataFile parseLines(ByteLines& lines, bool errands) {
+    ParsedDataFile parsed;
+    FieldReader reader(lines, chooseDecoder(lines), parsed.firstBadCharLine);
+    if (!readHeader(reader, parsed)) {
+        parsed.outcome = ParsedDataFile::Outcome::Broken;
+        parsed.brokenLine = 1;
+        parsed.readFailed = lines.readFailed();
+        return parsed;
+    }
+    RepeatedFields repeats;
     for (;;) {
         lines.forgetRead();
         // What follows the last record without a line end (an editor's
@@ -439,12 +486,7 @@ ParsedDataFile parseLines(ByteLines& lines, bool errands) {
             break;
         }
         RecordPtr r = makeRecord();
-        const bool whole = repeated(&r->Syubetu, syubetu) && next(&r->SetDate) &&
-                           block(endNaiyou, &r->Naiyou) && block(endMemo, &r->Memo) &&
-                           number(&r->Kikan) && number(&r->Color) && number(&r->Icon) && repeated(&r->Mark, mark) &&
-                           repeated(&r->Kakutyou, kakutyou) && repeated(&r->Time, time) &&
-                           repeated(&r->Command, command);
-        if (!whole || (!errands && r->SetDate.isEmpty())) {
+        if (!readRecord(reader, *r, repeats) || (!errands && r->SetDate.isEmpty())) {
             parsed.outcome = ParsedDataFile::Outcome::Broken;
             parsed.brokenLine = std::max(lines.lineNumber(), 1);
             break;

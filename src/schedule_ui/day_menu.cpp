@@ -56,15 +56,12 @@ QPixmap calendarDayPicture(const QDate& day) {
     const QPixmap whole = cal->persistentImage();
     if (whole.isNull())
         return {};
-    for (int c = 0; c <= kLastMonthCell; ++c) {
-        if (CellDate(cal->shownPeriod(), c) != day)
-            continue;
-        const QRect cell = cal->lblDay[size_t(c)].rect;
-        QRect cut(0, 0, 72, 60);
-        cut.moveCenter(cell.center());
-        return whole.copy(cut);
-    }
-    return {};
+    const std::optional<QRect> cell = cal->dayCellRect(day);
+    if (!cell)
+        return {};
+    QRect cut(0, 0, 72, 60);
+    cut.moveCenter(cell->center());
+    return whole.copy(cut);
 }
 
 void openScheduleEditor(const QDate& start, const QDate& end, int kind) {

@@ -86,11 +86,20 @@ frmWriteNew::frmWriteNew(QWidget* parent) : QWidget(parent, Qt::Window) {
 frmWriteNew::~frmWriteNew() = default;
 
 void frmWriteNew::build() {
-    const EditorTexts& t = editorTexts();
     menuBar = new QMenuBar(this);
     const int top = 24; // below the menu bar
     menuBar->setGeometry(0, 0, kBasicWidth + kDetailWidth, std::max(menuBar->sizeHint().height(), top - 2));
+    buildDayChoice(top);
+    buildKindChoice(top);
+    buildScheduleList(top);
+    const int x = 350; // the right-hand column
+    buildEntryFields(top, x);
+    buildListButtons(top, x);
+    buildClosingButtons(top, x);
+}
 
+// The day preview, the previous and next day buttons and the data file choice.
+void frmWriteNew::buildDayChoice(int top) {
     picPreView = new QLabel(this);
     picPreView->setObjectName(QStringLiteral("picPreView"));
     picPreView->setGeometry(8, top + 6, 76, 64);
@@ -117,7 +126,10 @@ void frmWriteNew::build() {
             showEditor();
         }
     });
+}
 
+// The kinds of schedule: a radio button each and the same as a list.
+void frmWriteNew::buildKindChoice(int top) {
     for (int i = 0; i < kKindCount; ++i) {
         opSelect[i] = new QRadioButton(this);
         opSelect[i]->setObjectName(QStringLiteral("opSelect%1").arg(i));
@@ -140,7 +152,10 @@ void frmWriteNew::build() {
         ed_.chooseKind(i);
         showEditor();
     });
+}
 
+// The rows of the day's schedules and their scroll bar.
+void frmWriteNew::buildScheduleList(int top) {
     picList = new QWidget(this);
     picList->setObjectName(QStringLiteral("picList"));
     picList->setGeometry(8, top + 184, 334, 150);
@@ -152,8 +167,11 @@ void frmWriteNew::build() {
     vsbList->setGeometry(picList->width() - 16, 0, 16, picList->height());
     vsbList->hide();
     connect(vsbList, &QScrollBar::valueChanged, this, [this] { layoutRows(); });
+}
 
-    const int x = 350;
+// The chosen schedule's text, colour, mark, icon, time span and list background.
+void frmWriteNew::buildEntryFields(int top, int x) {
+    const EditorTexts& t = editorTexts();
     txtWrite = new QPlainTextEdit(this);
     txtWrite->setObjectName(QStringLiteral("txtWrite"));
     txtWrite->setGeometry(x, top + 6, 282, 76);
@@ -213,6 +231,11 @@ void frmWriteNew::build() {
             colourRows();
         }
     });
+}
+
+// Adding, removing and the detail switch.
+void frmWriteNew::buildListButtons(int top, int x) {
+    const EditorTexts& t = editorTexts();
     cmdTuika = new QPushButton(t.add, this);
     cmdTuika->setObjectName(QStringLiteral("cmdTuika"));
     cmdTuika->setGeometry(x, top + 178, 90, 26);
@@ -233,7 +256,11 @@ void frmWriteNew::build() {
     cmdSyousai->setObjectName(QStringLiteral("cmdSyousai"));
     cmdSyousai->setGeometry(x + 192, top + 178, 90, 26);
     connect(cmdSyousai, &QPushButton::clicked, this, [this] { setDetail(!showDetail_); });
+}
 
+// OK, cancel and store, the list and help.
+void frmWriteNew::buildClosingButtons(int top, int x) {
+    const EditorTexts& t = editorTexts();
     const QString okTexts[] = {t.ok, t.cancel, t.store};
     const QRect okPlaces[] = {{x, top + 214, 282, 30}, {x, top + 250, 138, 26}, {x + 144, top + 250, 138, 26}};
     for (int i = 0; i < 3; ++i) {

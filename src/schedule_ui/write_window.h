@@ -127,6 +127,13 @@ protected:
 
 private:
     void build();
+    // The steps of build(), top the first row below the menu bar, x the right-hand column.
+    void buildDayChoice(int top);
+    void buildKindChoice(int top);
+    void buildScheduleList(int top);
+    void buildEntryFields(int top, int x);
+    void buildListButtons(int top, int x);
+    void buildClosingButtons(int top, int x);
     void buildMenus();
     void buildDetail();
     void loadLists();

@@ -60,6 +60,16 @@ frmMenu::~frmMenu() {
 void frmMenu::build() {
     mnuAllManu = new QMenu(QStringLiteral("ALL"));
     mnuAllManu->setObjectName(QStringLiteral("mnuAllManu"));
+    addWindowItems();
+    addPageMenu();
+    addDisplayMenu();
+    addSettingsAndWallpaperItems();
+    addHelpMenu();
+    addClosingItems();
+}
+
+// The greeting item and the calendar, list and errand windows.
+void frmMenu::addWindowItems() {
     QMenu* m = mnuAllManu;
     MainMenuHooks& h = mainMenuHooks();
 
@@ -88,6 +98,11 @@ void frmMenu::build() {
         if (h.errandEditor)
             h.errandEditor();
     });
+}
+
+// Turning the calendar's pages and going back to today.
+void frmMenu::addPageMenu() {
+    QMenu* m = mnuAllManu;
 
     mnuCalMekuru = m->addMenu(QStringLiteral("カレンダーをめくる"));
     const std::array<QString, 4> pages = {
@@ -103,6 +118,12 @@ void frmMenu::build() {
     mnuBackToNow = mnuCalMekuru->addAction(QStringLiteral("今日に戻る"));
     mnuBackToNow->setShortcut(QKeySequence(Qt::Key_F2));
     connect(mnuBackToNow, &QAction::triggered, this, [this] { backToNow(); });
+}
+
+// Showing the message again, reloading the files and the hidden output items.
+void frmMenu::addDisplayMenu() {
+    QMenu* m = mnuAllManu;
+    MainMenuHooks& h = mainMenuHooks();
 
     mnuDengon = m->addMenu(QStringLiteral("表示について"));
     mnuDReWrite = mnuDengon->addAction(QStringLiteral("伝言を再表示させる"));
@@ -129,6 +150,12 @@ void frmMenu::build() {
     });
     for (QAction* hidden : {mnuHD5, mnuInsatu, mnuHExpLog, mnuHD7, mnuHCheckNew})
         hidden->setVisible(false);
+}
+
+// The settings, and the wallpaper calendar's sub menu, kept but hidden.
+void frmMenu::addSettingsAndWallpaperItems() {
+    QMenu* m = mnuAllManu;
+    MainMenuHooks& h = mainMenuHooks();
 
     mnuHChange = m->addAction(QStringLiteral("各種設定を変更する"));
     connect(mnuHChange, &QAction::triggered, this, [&h] {
@@ -146,6 +173,12 @@ void frmMenu::build() {
     mnuUmekomi->addAction(QStringLiteral("壁紙を元に戻す"));
     mnuUmekomi->addAction(QStringLiteral("今の壁紙をべースにさせる"))->setVisible(false);
     mnuUmekomi->menuAction()->setVisible(false);
+}
+
+// The help contents and the version.
+void frmMenu::addHelpMenu() {
+    QMenu* m = mnuAllManu;
+    MainMenuHooks& h = mainMenuHooks();
 
     mnuHelpMother = m->addMenu(QStringLiteral("ヘルプ"));
     mnuHReadme = mnuHelpMother->addAction(QStringLiteral("目次"));
@@ -160,6 +193,12 @@ void frmMenu::build() {
         if (h.showVersion)
             h.showVersion();
     });
+}
+
+// Closing the list or the calendar, the web links and ending the program.
+void frmMenu::addClosingItems() {
+    QMenu* m = mnuAllManu;
+    MainMenuHooks& h = mainMenuHooks();
 
     mnuDfsk = m->addSeparator();
     mnuEndItiran = m->addAction(QStringLiteral("一覧を終わる    (ESC)"));
@@ -181,8 +220,7 @@ void frmMenu::build() {
         setWindowTitle(QString());
         frmCal* cal = frmCal::instance();
         if (cal && gCalendarOpen) {
-            cal->ClosedByMenu = true;
-            cal->closeCalendar();
+            cal->closeFromMenu();
         }
     });
     mnuHD = m->addSeparator();

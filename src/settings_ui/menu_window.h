@@ -84,6 +84,13 @@ public:
 private:
     frmMenu();
     void build();
+    // The steps of build(), each adding its items to mnuAllManu in menu order.
+    void addWindowItems();
+    void addPageMenu();
+    void addDisplayMenu();
+    void addSettingsAndWallpaperItems();
+    void addHelpMenu();
+    void addClosingItems();
     void pageTurn(int k);
     void backToNow();
     void reNew();

@@ -42,11 +42,8 @@ frmCal* openCalendar() {
     return cal && cal->isVisible() ? cal : nullptr;
 }
 
-} // namespace
-
-static void wireSettings(frmTaskTray& tray);
-
-void wireWindows(frmTaskTray& tray) {
+// The alarm check, and the secretary's doors to the calendar: open it, redraw it, speak in its tip.
+void wireCalendarLinks(frmTaskTray& tray) {
     // The alarms ride on the tray's main timer.
     tray.links().checkAlarms = makeAlarmCheck();
     tray.links().calendar = [] { return static_cast<QWidget*>(openCalendar()); };
@@ -65,19 +62,22 @@ void wireWindows(frmTaskTray& tray) {
     // The secretary's line in the calendar's tip points at her icon, beside the calendar.
     tray.links().calendarTip = [&tray](const QString& text) {
         frmCal* cal = openCalendar();
-        if (!cal || !cal->frmToolTip)
+        if (!cal || !cal->dayTooltip())
             return;
         const BalloonSurroundings around = tray.balloonSurroundings();
-        cal->frmToolTip->ExpMESPlaced(text, 1, [&around](QSize window) {
+        cal->dayTooltip()->ExpMESPlaced(text, 1, [&around](QSize window) {
             const BalloonPlace p = placeBesideIcon(window, around);
             return NoticePlacement{p.window.topLeft(), p.tailRight, p.tailBottom};
         });
     };
     tray.links().calendarTipShown = [] {
         frmCal* cal = frmCal::instance();
-        return cal && cal->frmToolTip && cal->frmToolTip->isVisible();
+        return cal && cal->dayTooltip() && cal->dayTooltip()->isVisible();
     };
+}
 
+// The secretary's doors to the list and the memo.
+void wireListAndMemoLinks(frmTaskTray& tray) {
     tray.links().showItiran = [&tray]() -> QWidget* {
         frmItiran* list = frmItiran::open();
         list->setWindowIcon(QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
@@ -92,7 +92,10 @@ void wireWindows(frmTaskTray& tray) {
         }
         tray.memoWindow()->EXPDENGON();
     };
+}
 
+// What the memo asks of the tray.
+void wireMemoHooks(frmTaskTray& tray) {
     MemoHooks& memo = memoHooks();
     memo.trayCaption = [&tray] { return tray.owner().Caption; };
     memo.changeTrayTip = [&tray](const QString& text) { tray.owner().ChangeMES(text); };
@@ -101,8 +104,10 @@ void wireWindows(frmTaskTray& tray) {
     };
     memo.showListOrCalendar = [&tray] { tray.showMainWindow(); };
     memo.trayMenu = [&tray](const QPoint& at) { tray.popupMenu(at); };
+}
 
-    // Errands: the editor, the errand from the clipboard and the sticky notes.
+// Errands: the editor, the errand from the clipboard and the sticky notes.
+void wireErrandLinks(frmTaskTray& tray) {
     wireErrands([&tray]() -> frmExp* { return tray.memoWindow(); },
                 QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
     tray.links().errandEditor = openErrandEditor;
@@ -112,7 +117,10 @@ void wireWindows(frmTaskTray& tray) {
             board->closeAll();
     };
     calendarHooks().openErrandEditor = openErrandEditor;
+}
 
+// The calendar's event line and Ctrl+Q, and the schedule editor and day menu.
+void wireCalendarEventsAndEditor(frmTaskTray& tray) {
     calendarHooks().announceEvent = [&tray](int event, const QString& text) {
         tray.SETSERIFU(eventLine(event), text);
     };
@@ -125,8 +133,10 @@ void wireWindows(frmTaskTray& tray) {
         if (tray.memoWindow() && tray.memoWindow()->isVisible())
             tray.memoWindow()->EXPDENGON();
     });
+}
 
-    // The main menu, the help and the version window.
+// The main menu, the calendar's help and reload keys, and the version window.
+void wireMainMenu(frmTaskTray& tray) {
     // Both data sets read again; what shows is drawn from the files' state.
     const auto reload = [&tray] {
         const int failed = gSchedules.LoadData() + gErrands.LoadData();
@@ -151,7 +161,6 @@ void wireWindows(frmTaskTray& tray) {
         showVersionWindow(kVersionTitle, 0, QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]));
     };
     menu.endProgram = calendarHooks().endProgram;
-
     calendarHooks().mainMenu = [](QPoint at, bool) {
         frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar);
     };
@@ -165,6 +174,10 @@ void wireWindows(frmTaskTray& tray) {
     tray.links().refreshFromFiles = calendarHooks().reloadData;
     tray.links().openHelp = [] { openHelpTopic(kHelpContents); };
     tray.links().showVersion = menu.showVersion;
+}
+
+// The help of the list, editor and errands, and the program's own dialogs.
+void wireHelpAndDialogs() {
     writeWindowHooks().help = [] { openHelpTopic(kHelpScheduleEditor); };
     listWindowHooks().help = [] { openHelpTopic(kHelpList); };
     errandHooks().openHelp = openHelpTopic;
@@ -173,6 +186,20 @@ void wireWindows(frmTaskTray& tray) {
     writeWindowHooks().chooseFile = [](QWidget* parent) {
         return chooseFileWithDialog(QStringLiteral("*"), parent);
     };
+}
+
+} // namespace
+
+static void wireSettings(frmTaskTray& tray);
+
+void wireWindows(frmTaskTray& tray) {
+    wireCalendarLinks(tray);
+    wireListAndMemoLinks(tray);
+    wireMemoHooks(tray);
+    wireErrandLinks(tray);
+    wireCalendarEventsAndEditor(tray);
+    wireMainMenu(tray);
+    wireHelpAndDialogs();
     wireSettings(tray);
 }
 

@@ -24,6 +24,20 @@
 #include <QTimer>
 
 namespace rupa {
+
+// The calendar's timers, for the tests of their own mechanics.
+struct CalendarTimerProbe {
+    static bool autoCloseCounting(const frmCal& c) { return c.Timer1.isActive(); }
+    static bool sliding(const frmCal& c) { return c.timToolBox.isActive(); }
+    static bool hideCheckWaiting(const frmCal& c) { return c.timToolBoxHide.isActive(); }
+    static bool eventWaiting(const frmCal& c) { return c.timEvent.isActive(); }
+    // The toolbox timer's tick.
+    static void slideStep(frmCal& c) { c.toolboxStep(); }
+    static void pointerMoved(frmCal& c, QPoint screenPos) { c.notePointerMovement(screenPos); }
+    // What the hide check finds when the pointer has left the window.
+    static void pointerLeft(frmCal& c) { c.PointerOver = false; }
+};
+
 namespace {
 
 struct CalendarWindowTest : test::ScheduleSetFixture {
@@ -59,7 +73,7 @@ struct CalendarWindowTest : test::ScheduleSetFixture {
     static int visibleCells(const frmCal& c) {
         int n = 0;
         for (int i = 0; i <= kLastMonthCell; ++i)
-            n += c.lblDay[static_cast<size_t>(i)].visible ? 1 : 0;
+            n += c.dayLabel(i).visible ? 1 : 0;
         return n;
     }
 };
@@ -94,104 +108,112 @@ TEST_F(CalendarWindowTest, DrawsTheMonthWithTodayMarksAndDayColours) {
     add(personal(), QStringLiteral("Sch 2026/ 12/ 11"), QStringLiteral("c1"), QStringLiteral("1000"), 3);
     add(shared(), QStringLiteral("Sch 2026/ 12/ 11"), QStringLiteral("c2"), QStringLiteral("1000"), 5);
     frmCal& c = open();
-    EXPECT_EQ(c.First, QDate(2026, 12, 1));
-    EXPECT_EQ(c.FirstColumn, 3);
-    EXPECT_EQ(c.lblCal[0].caption, QStringLiteral("12"));
-    EXPECT_EQ(c.lblCal[1].caption, QStringLiteral("DECEMBER"));
-    EXPECT_EQ(c.lblCal[2].caption, QStringLiteral("2026"));
+    EXPECT_EQ(c.firstOfMonth(), QDate(2026, 12, 1));
+    EXPECT_EQ(c.firstColumn(), 3);
+    EXPECT_EQ(c.headingLabel(0).caption, QStringLiteral("12"));
+    EXPECT_EQ(c.headingLabel(1).caption, QStringLiteral("DECEMBER"));
+    EXPECT_EQ(c.headingLabel(2).caption, QStringLiteral("2026"));
     EXPECT_EQ(visibleCells(c), 31);
-    const int today = CellOfDay(24, c.FirstColumn);
-    EXPECT_EQ(c.lblDay[today].caption, QStringLiteral("24"));
-    EXPECT_TRUE(c.speToday[0].visible);
-    EXPECT_EQ(c.speToday[0].rect, c.lblDay[today].rect);
-    EXPECT_EQ(c.speToday[1].rect, c.lblDay[today + kBackOffset].rect);
+    const int today = CellOfDay(24, c.firstColumn());
+    EXPECT_EQ(c.dayLabel(today).caption, QStringLiteral("24"));
+    EXPECT_TRUE(c.todayFrame(0).visible);
+    EXPECT_EQ(c.todayFrame(0).rect, c.dayLabel(today).rect);
+    EXPECT_EQ(c.todayFrame(1).rect, c.dayLabel(today + kBackOffset).rect);
     // Nine marks on the 10th, the ninth 2 pixels down; the later day colour wins.
-    ASSERT_GE(c.MarkCount, 9);
-    const QRect tenth = c.lblDay[CellOfDay(10, c.FirstColumn)].rect;
-    EXPECT_EQ(c.lblsch[9].rect.top(), tenth.top() + 2);
-    EXPECT_EQ(c.lblschBack[9].rect.topLeft(), tenth.topLeft() + QPoint(1, 3));
-    EXPECT_TRUE(c.lblsch[9].visible);
-    const int eleventh = CellOfDay(11, c.FirstColumn);
-    EXPECT_EQ(c.lblDay[eleventh].tag, 5);
+    ASSERT_GE(c.marks().size(), 10u);
+    const QRect tenth = c.dayLabel(CellOfDay(10, c.firstColumn())).rect;
+    EXPECT_EQ(c.marks()[9].rect.top(), tenth.top() + 2);
+    EXPECT_EQ(c.markShadows()[9].rect.topLeft(), tenth.topLeft() + QPoint(1, 3));
+    EXPECT_TRUE(c.marks()[9].visible);
+    const int eleventh = CellOfDay(11, c.firstColumn());
+    EXPECT_EQ(c.dayLabel(eleventh).tag, 5);
     // Today is pointed at without a tooltip when the window opens.
     EXPECT_EQ(gCalDate, QDate(2026, 12, 24));
-    EXPECT_TRUE(c.highlighted[today]);
+    EXPECT_TRUE(c.isHighlighted(today));
     // The default layout of design 12 was written into the design file.
     EXPECT_EQ(readIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly12")).value,
               QStringLiteral("03"));
     c.setMonth(2026, 6);
     EXPECT_EQ(readIni(gAllDataIni, QStringLiteral("CalLocate"), QStringLiteral("Monthly06")).value,
               QStringLiteral("23"));
-    EXPECT_FALSE(c.speToday[0].visible);
-    EXPECT_EQ(c.lblDay[0].rect.topLeft(), QPoint(10, 290)); // bottom-left corner
+    EXPECT_FALSE(c.todayFrame(0).visible);
+    EXPECT_EQ(c.dayLabel(0).rect.topLeft(), QPoint(10, 290)); // bottom-left corner
 }
 
 TEST_F(CalendarWindowTest, MondayFirstMovesASundayFirstToTheLastColumn) {
     saveDataSetting(QStringLiteral("WeekFirstWeekDay"), QStringLiteral("1"));
     frmCal& c = open();
     c.setMonth(2026, 2); // begins on a Sunday
-    EXPECT_EQ(c.FirstColumn, 7);
-    EXPECT_EQ(c.lblDay[6].caption, QStringLiteral("1"));
-    EXPECT_EQ(c.lblDay[0].tag, gWeekColor[1]); // column 0 in Monday's colour
+    EXPECT_EQ(c.firstColumn(), 7);
+    EXPECT_EQ(c.dayLabel(6).caption, QStringLiteral("1"));
+    EXPECT_EQ(c.dayLabel(0).tag, gWeekColor[1]); // column 0 in Monday's colour
 }
 
-TEST_F(CalendarWindowTest, TheNewestOfTwoOverlappingDrawingsWins) {
+// A drawing is done before anything else runs: no event, timer or click lands
+// on a half-drawn month.
+TEST_F(CalendarWindowTest, ADrawingFinishesBeforeAnyOtherEventRuns) {
     frmCal& c = open();
-    c.lblYear = 2026;
-    c.cmbMonthListIndex = 0; // January begins in column 5
-    QTimer::singleShot(0, &c, [&c] {
-        c.cmbMonthListIndex = 2; // March begins in column 1
-        c.MAKECALENDER(Redraw::All);
+    bool ran = false;
+    bool ranWhileDrawing = false;
+    QTimer::singleShot(0, &c, [&] {
+        ran = true;
+        ranWhileDrawing = c.isDrawing();
+        c.setMonth(2026, 1); // January begins in column 5
     });
-    c.MAKECALENDER(Redraw::All);
-    EXPECT_EQ(c.First, QDate(2026, 3, 1));
-    EXPECT_EQ(c.lblDay[0].caption, QStringLiteral("1"));
-    EXPECT_EQ(c.lblDay[4].caption, QStringLiteral("5"));
+    c.setMonth(2026, 3); // March begins in column 1
+    EXPECT_FALSE(ran) << "the drawing let queued events run";
+    EXPECT_EQ(c.firstOfMonth(), QDate(2026, 3, 1));
+    EXPECT_EQ(c.dayLabel(0).caption, QStringLiteral("1"));
+    EXPECT_EQ(c.dayLabel(4).caption, QStringLiteral("5"));
     EXPECT_EQ(visibleCells(c), 31);
-    EXPECT_FALSE(c.Drawing);
+    EXPECT_FALSE(c.isDrawing());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(ranWhileDrawing);
+    EXPECT_EQ(c.firstOfMonth(), QDate(2026, 1, 1));
+    EXPECT_EQ(c.dayLabel(4).caption, QStringLiteral("1"));
+    EXPECT_EQ(visibleCells(c), 31);
 }
 
 TEST_F(CalendarWindowTest, TheToolboxSlidesInAndOutInTenSteps) {
     frmCal& c = open();
-    const int h = c.picToolBox->height();
-    EXPECT_EQ(c.picToolBox->y(), -h);
-    EXPECT_EQ(c.picToolBox->x(), c.width() - c.picToolBox->width());
-    c.ToolboxDepth = 0;
-    c.notePointerMovement(QPoint(-7, -7));
-    EXPECT_TRUE(c.timToolBox.isActive());
+    const int h = c.toolbox()->height();
+    EXPECT_EQ(c.toolbox()->y(), -h);
+    EXPECT_EQ(c.toolbox()->x(), c.width() - c.toolbox()->width());
+    CalendarTimerProbe::pointerMoved(c, QPoint(-7, -7));
+    EXPECT_TRUE(CalendarTimerProbe::sliding(c));
     for (int depth = 1; depth <= 11; ++depth) {
-        c.toolboxStep();
-        EXPECT_EQ(c.picToolBox->y(), depth == 11 ? 0 : -h * (10 - depth) / 10) << depth;
+        CalendarTimerProbe::slideStep(c);
+        EXPECT_EQ(c.toolbox()->y(), depth == 11 ? 0 : -h * (10 - depth) / 10) << depth;
     }
-    EXPECT_TRUE(c.timToolBoxHide.isActive());
-    c.toolboxStep(); // held at 11
-    EXPECT_EQ(c.ToolboxDepth, 11);
-    EXPECT_FALSE(c.timToolBox.isActive());
-    c.PointerOver = false;
+    EXPECT_TRUE(CalendarTimerProbe::hideCheckWaiting(c));
+    CalendarTimerProbe::slideStep(c); // held in full view
+    EXPECT_EQ(c.toolbox()->y(), 0);
+    EXPECT_FALSE(CalendarTimerProbe::sliding(c));
+    CalendarTimerProbe::pointerLeft(c);
     for (int i = 0; i < 12; ++i)
-        c.toolboxStep();
-    EXPECT_EQ(c.ToolboxDepth, 0);
-    EXPECT_EQ(c.picToolBox->y(), -h);
+        CalendarTimerProbe::slideStep(c);
+    EXPECT_EQ(c.toolbox()->y(), -h);
 }
 
 TEST_F(CalendarWindowTest, ResizingByTheGripStopsAt480And240) {
     frmCal& c = open();
-    const QPoint grip = c.imgResize.center();
+    const QPoint grip = c.resizeGrip().center();
     const auto send = [&c](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent e(type, QPointF(at), QPointF(c.mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(&c, &e);
     };
     send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
-    EXPECT_TRUE(c.Resizing);
+    EXPECT_TRUE(c.isResizing());
     send(QEvent::MouseMove, grip + QPoint(0, 300), Qt::LeftButton);
     EXPECT_EQ(c.size(), QSize(640, 480));
     send(QEvent::MouseMove, grip + QPoint(0, -150), Qt::LeftButton);
     EXPECT_EQ(c.size(), QSize(440, 330));
     send(QEvent::MouseMove, grip + QPoint(0, -400), Qt::LeftButton);
     EXPECT_EQ(c.size(), QSize(320, 240));
-    EXPECT_EQ(c.BaseHeight, 240 * 15);
+    EXPECT_EQ(c.baseHeightTwips(), 240 * 15);
     send(QEvent::MouseButtonRelease, grip + QPoint(0, -400), Qt::NoButton);
-    EXPECT_FALSE(c.Resizing);
+    EXPECT_FALSE(c.isResizing());
     EXPECT_EQ(c.size(), QSize(320, 240));
 }
 
@@ -212,31 +234,32 @@ TEST_F(CalendarWindowTest, ClosesAfterHalfTheChosenTimeLeftAlone) {
 }
 
 TEST_F(CalendarWindowTest, NoAutomaticCloseWhenTheTimeIsZero) {
-    EXPECT_FALSE(open().Timer1.isActive());
+    EXPECT_FALSE(CalendarTimerProbe::autoCloseCounting(open()));
 }
 
 TEST_F(CalendarWindowTest, WeekPagingCrossesMonthsBothWays) {
     saveDataSetting(QStringLiteral("WeekMonthMode"), QStringLiteral("3"));
     frmCal& c = open();
-    EXPECT_EQ(c.WeekNo, 4); // the week that holds the 24th, whatever was stored
-    EXPECT_EQ(c.lblDay[0].caption, QStringLiteral("20"));
-    EXPECT_EQ(c.DaysInMonth, 6);
+    EXPECT_EQ(c.weekNo(), 4); // the week that holds the 24th, whatever was stored
+    EXPECT_EQ(c.dayLabel(0).caption, QStringLiteral("20"));
+    EXPECT_EQ(visibleCells(c), 7);
     c.nextPage(); // the row of the 31st ends in January: week 1 of January
-    EXPECT_EQ(c.lblYear, 2027);
-    EXPECT_EQ(c.cmbMonthListIndex, 0);
-    EXPECT_EQ(c.WeekNo, 1);
-    EXPECT_EQ(c.lblDay[0].caption, QStringLiteral("27"));
+    EXPECT_EQ(c.shownYear(), 2027);
+    EXPECT_EQ(c.shownMonth(), 1);
+    EXPECT_EQ(c.weekNo(), 1);
+    EXPECT_EQ(c.dayLabel(0).caption, QStringLiteral("27"));
     c.previousPage(); // back to the last December week that ends in December
-    EXPECT_EQ(c.lblYear, 2026);
-    EXPECT_EQ(c.cmbMonthListIndex, 11);
-    EXPECT_EQ(c.WeekNo, 4);
+    EXPECT_EQ(c.shownYear(), 2026);
+    EXPECT_EQ(c.shownMonth(), 12);
+    EXPECT_EQ(c.weekNo(), 4);
     EXPECT_EQ(gCalDate, QDate(2026, 12, 26)); // cell 6 pointed
     c.setMonth(2026, 3);
-    c.WeekNo = 1;
+    c.setWeekMode(true); // away from today's month the week mode starts at week 1
+    ASSERT_EQ(c.weekNo(), 1);
     c.previousPage(); // week 1 of March: the last week of February
-    EXPECT_EQ(c.cmbMonthListIndex, 1);
-    EXPECT_EQ(c.WeekNo, 4);
-    EXPECT_EQ(c.lblDay[6].caption, QStringLiteral("28"));
+    EXPECT_EQ(c.shownMonth(), 2);
+    EXPECT_EQ(c.weekNo(), 4);
+    EXPECT_EQ(c.dayLabel(6).caption, QStringLiteral("28"));
     c.closeCalendar();
     EXPECT_EQ(dataSetting(QStringLiteral("WeekMonthMode")), QStringLiteral("4"));
 }
@@ -245,26 +268,26 @@ TEST_F(CalendarWindowTest, WeekDesignsOffNarrowTheToolboxAndOpenInMonths) {
     gWeekDesignMode = 1;
     saveDataSetting(QStringLiteral("WeekMonthMode"), QStringLiteral("2"));
     frmCal& c = open();
-    EXPECT_EQ(c.WeekNo, 0);
-    EXPECT_EQ(c.picToolBox->width(), (CalToolBox::kWidthTwips - CalToolBox::kWeekButtonsTwips) / 15);
-    EXPECT_FALSE(c.picToolBox->imgButton[3]->isVisibleTo(c.picToolBox));
-    EXPECT_FALSE(c.picToolBox->imgButton[4]->isVisibleTo(c.picToolBox));
+    EXPECT_EQ(c.weekNo(), 0);
+    EXPECT_EQ(c.toolbox()->width(), (CalToolBox::kWidthTwips - CalToolBox::kWeekButtonsTwips) / 15);
+    EXPECT_FALSE(c.toolbox()->imgButton[3]->isVisibleTo(c.toolbox()));
+    EXPECT_FALSE(c.toolbox()->imgButton[4]->isVisibleTo(c.toolbox()));
 }
 
 TEST_F(CalendarWindowTest, ModeButtonsSwitchBetweenMonthAndWeek) {
     frmCal& c = open();
-    EXPECT_FALSE(c.picToolBox->imgButton[3]->isEnabled());
+    EXPECT_FALSE(c.toolbox()->imgButton[3]->isEnabled());
     c.pressButton(4);
-    EXPECT_EQ(c.WeekNo, 4);
-    EXPECT_FALSE(c.picToolBox->imgButton[4]->isEnabled());
-    EXPECT_TRUE(c.picToolBox->imgButton[3]->isEnabled());
+    EXPECT_EQ(c.weekNo(), 4);
+    EXPECT_FALSE(c.toolbox()->imgButton[4]->isEnabled());
+    EXPECT_TRUE(c.toolbox()->imgButton[3]->isEnabled());
     c.pressButton(3);
-    EXPECT_EQ(c.WeekNo, 0);
+    EXPECT_EQ(c.weekNo(), 0);
     c.pressButton(2);
-    EXPECT_EQ(c.cmbMonthListIndex, 0);
-    EXPECT_EQ(c.lblYear, 2027);
+    EXPECT_EQ(c.shownMonth(), 1);
+    EXPECT_EQ(c.shownYear(), 2027);
     c.pressButton(1);
-    EXPECT_EQ(c.cmbMonthListIndex, 11);
+    EXPECT_EQ(c.shownMonth(), 12);
     c.pressButton(100);
     EXPECT_FALSE(gCalendarOpen);
 }
@@ -276,8 +299,8 @@ TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
     calendarHooks().announceEvent = [&spoken](int event, const QString&) { spoken << event; };
     {
         frmCal& c = open();
-        EXPECT_EQ(c.PendingEvent, 0);
-        EXPECT_FALSE(c.timEvent.isActive());
+        EXPECT_EQ(c.pendingEvent(), 0);
+        EXPECT_FALSE(CalendarTimerProbe::eventWaiting(c));
         EXPECT_TRUE(spoken.isEmpty());
         c.closeCalendar();
         delete cal.data();
@@ -285,13 +308,13 @@ TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
     picture(QStringLiteral("grp/month/13.bmp"));
     frmCal& c = open();
     EXPECT_EQ(spoken, QList<int>{1});
-    EXPECT_EQ(c.PendingEvent, 2);
-    EXPECT_TRUE(c.timEvent.isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&c] { return !c.timEvent.isActive(); }, 4000));
+    EXPECT_EQ(c.pendingEvent(), 2);
+    EXPECT_TRUE(CalendarTimerProbe::eventWaiting(c));
+    EXPECT_TRUE(QTest::qWaitFor([&c] { return !CalendarTimerProbe::eventWaiting(c); }, 4000));
     // The event design hides the header; the day numbers come back over it.
-    EXPECT_FALSE(c.lblCal[0].visible);
+    EXPECT_FALSE(c.headingLabel(0).visible);
     EXPECT_EQ(visibleCells(c), 31);
-    EXPECT_EQ(c.PendingEvent, 0);
+    EXPECT_EQ(c.pendingEvent(), 0);
     EXPECT_EQ(spoken.size(), 1); // the redraw over the event design does not start it again
 }
 
@@ -299,14 +322,14 @@ TEST_F(CalendarWindowTest, PointingShowsTheDayTooltipUnlessSwitchedOff) {
     add(personal(), QStringLiteral("Sch 2026/ 12/ 10"), QStringLiteral("会議"));
     frmCal& c = open();
     c.show();
-    c.lblDay_MouseMove(CellOfDay(10, c.FirstColumn), 0);
-    EXPECT_TRUE(c.frmToolTip->Label1->text().contains(QStringLiteral("会議")));
+    c.lblDay_MouseMove(CellOfDay(10, c.firstColumn()), 0);
+    EXPECT_TRUE(c.dayTooltip()->Label1->text().contains(QStringLiteral("会議")));
     EXPECT_EQ(gCalDate, QDate(2026, 12, 10));
     saveDataSetting(QStringLiteral("ToolTip"), QStringLiteral("False"));
-    c.frmToolTip->ExpMES(QString(), 0, 0, 0, 0);
-    c.lblDay_MouseMove(CellOfDay(11, c.FirstColumn), 0);
-    EXPECT_TRUE(c.frmToolTip->Label1->text().isEmpty());
-    EXPECT_TRUE(c.highlighted[CellOfDay(11, c.FirstColumn)]);
+    c.dayTooltip()->ExpMES(QString(), 0, 0, 0, 0);
+    c.lblDay_MouseMove(CellOfDay(11, c.firstColumn()), 0);
+    EXPECT_TRUE(c.dayTooltip()->Label1->text().isEmpty());
+    EXPECT_TRUE(c.isHighlighted(CellOfDay(11, c.firstColumn())));
 }
 
 // A real drag on the shown window: the pressed day starts the range even
@@ -317,7 +340,7 @@ TEST_F(CalendarWindowTest, DraggingOverDaysOpensTheEditorOnTheRange) {
     frmCal& c = open();
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-    const auto centre = [&](int day) { return c.lblDay[size_t(CellOfDay(day, c.FirstColumn))].rect.center(); };
+    const auto centre = [&](int day) { return c.dayLabel(CellOfDay(day, c.firstColumn())).rect.center(); };
     QTest::mousePress(&c, Qt::LeftButton, {}, centre(10));
     for (int day : {11, 12}) {
         QMouseEvent move(QEvent::MouseMove, centre(day), c.mapToGlobal(centre(day)), Qt::NoButton,
@@ -327,12 +350,12 @@ TEST_F(CalendarWindowTest, DraggingOverDaysOpensTheEditorOnTheRange) {
                            Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(&c, &within);
     }
-    EXPECT_TRUE(c.highlighted[size_t(CellOfDay(10, c.FirstColumn))]);
-    EXPECT_TRUE(c.highlighted[size_t(CellOfDay(12, c.FirstColumn))]);
+    EXPECT_TRUE(c.isHighlighted(CellOfDay(10, c.firstColumn())));
+    EXPECT_TRUE(c.isHighlighted(CellOfDay(12, c.firstColumn())));
     QTest::mouseRelease(&c, Qt::LeftButton, {}, centre(12));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], std::make_tuple(QDate(2026, 12, 10), QDate(2026, 12, 12), 0));
-    EXPECT_FALSE(c.DayPreview.isNull());
+    EXPECT_FALSE(c.dayPreview().isNull());
     // A plain click after it is one day again.
     QTest::mouseClick(&c, Qt::LeftButton, {}, centre(20));
     ASSERT_EQ(opened.size(), 2u);
@@ -347,10 +370,10 @@ TEST_F(CalendarWindowTest, KeysMoveTheCursorAcrossPagesAndSelect) {
     frmCal& c = open();
     const auto pointAt = [&](int year, int month, int day) {
         c.setMonth(year, month);
-        c.pointing.lastPointed = QDate();
-        c.lblDay_MouseMove(CellOfDay(day, c.FirstColumn), 0);
+        c.forgetPointedDay();
+        c.lblDay_MouseMove(CellOfDay(day, c.firstColumn()), 0);
     };
-    const auto shown = [&] { return QDate(c.lblYear, c.cmbMonthListIndex + 1, 1); };
+    const auto shown = [&] { return QDate(c.shownYear(), c.shownMonth(), 1); };
 
     pointAt(2026, 11, 30); // November has 30 days
     QTest::keyClick(&c, Qt::Key_Right);
@@ -366,9 +389,9 @@ TEST_F(CalendarWindowTest, KeysMoveTheCursorAcrossPagesAndSelect) {
     pointAt(2026, 12, 10);
     for (int k = 0; k < 3; ++k)
         QTest::keyClick(&c, Qt::Key_Right, Qt::ShiftModifier);
-    ASSERT_TRUE(c.pointing.selStart);
-    EXPECT_EQ(*c.pointing.selStart, QDate(2026, 12, 11));
-    EXPECT_FALSE(c.highlighted[size_t(CellOfDay(10, c.FirstColumn))]);
+    ASSERT_TRUE(c.pointingState().selStart);
+    EXPECT_EQ(*c.pointingState().selStart, QDate(2026, 12, 11));
+    EXPECT_FALSE(c.isHighlighted(CellOfDay(10, c.firstColumn())));
     QTest::keyClick(&c, Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], std::make_pair(QDate(2026, 12, 11), QDate(2026, 12, 13)));
@@ -382,7 +405,7 @@ TEST_F(CalendarWindowTest, KeysMoveTheCursorAcrossPagesAndSelect) {
     EXPECT_EQ(menu[0], QStringLiteral(" 2026年 12月 24日の予定"));
     EXPECT_EQ(menu[2], QStringLiteral("毎年 12月第 2 木曜日の予定"));
     EXPECT_EQ(gCalDate, QDate(2026, 12, 24));
-    EXPECT_FALSE(c.pointing.selStart);
+    EXPECT_FALSE(c.pointingState().selStart);
 
     // Week mode: Down on the week's last cell shows the next week on cell 0.
     c.setMonth(2026, 12);
@@ -392,7 +415,7 @@ TEST_F(CalendarWindowTest, KeysMoveTheCursorAcrossPagesAndSelect) {
     QTest::keyClick(&c, Qt::Key_Down);
     EXPECT_EQ(gCalDate, lastOfWeek.addDays(1));
     EXPECT_EQ(CellDate(c.shownPeriod(), 0), lastOfWeek.addDays(1));
-    EXPECT_TRUE(c.highlighted[0]);
+    EXPECT_TRUE(c.isHighlighted(0));
     QTest::keyClick(&c, Qt::Key_Down);
     EXPECT_EQ(gCalDate, lastOfWeek.addDays(2));
 }
@@ -403,8 +426,8 @@ TEST_F(CalendarWindowTest, TheDayTooltipGoesWithItsPageAndWindow) {
     c.show();
     c.setMonth(2027, 2);
     const auto pointAtThe10th = [&] {
-        c.lblDay_MouseMove(c.WeekNo == 0 ? CellOfDay(10, c.FirstColumn) : 3, 0);
-        return c.frmToolTip->isVisible();
+        c.lblDay_MouseMove(c.weekNo() == 0 ? CellOfDay(10, c.firstColumn()) : 3, 0);
+        return c.dayTooltip()->isVisible();
     };
     const std::vector<std::pair<const char*, std::function<void()>>> changes{
         {"PgUp", [&] { QTest::keyClick(&c, Qt::Key_PageUp); }},
@@ -417,15 +440,15 @@ TEST_F(CalendarWindowTest, TheDayTooltipGoesWithItsPageAndWindow) {
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         c.setMonth(2027, 2);
-        c.pointing.lastPointed = QDate();
+        c.forgetPointedDay();
         ASSERT_TRUE(pointAtThe10th());
         change();
-        EXPECT_FALSE(c.frmToolTip->isVisible());
+        EXPECT_FALSE(c.dayTooltip()->isVisible());
     }
     c.setMonth(2027, 2);
-    c.pointing.lastPointed = QDate();
+    c.forgetPointedDay();
     ASSERT_TRUE(pointAtThe10th());
-    QPointer<frmExpMes> tip = c.frmToolTip;
+    QPointer<frmExpMes> tip = c.dayTooltip();
     c.closeCalendar();
     EXPECT_TRUE(!tip || !tip->isVisible());
 }
@@ -443,14 +466,14 @@ struct TimerEventCounter : QObject {
 TEST_F(CalendarWindowTest, AnIdleCalendarHardlyWakesUp) {
     frmCal& c = open();
     c.show();
-    c.notePointerMovement(QPoint(-5, -5)); // the toolbox slides in and then rests
+    CalendarTimerProbe::pointerMoved(c, QPoint(-5, -5)); // the toolbox slides in and then rests
     QTest::qWait(1500);
     TimerEventCounter counter;
     qApp->installEventFilter(&counter);
     QTest::qWait(2000);
     qApp->removeEventFilter(&counter);
     EXPECT_LE(counter.count, 10) << "timer events in 2 s of idle";
-    EXPECT_EQ(c.picToolBox->y(), 0) << "the toolbox rests in full view";
+    EXPECT_EQ(c.toolbox()->y(), 0) << "the toolbox rests in full view";
 }
 
 // The shipped pictures and their layouts in the test's program folder.
@@ -528,35 +551,35 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
         const QRect names = weekdayNamesIn(pictureFile, c.size());
         EXPECT_FALSE(names.isEmpty()) << "no weekday names in " << pictureFile.toStdString();
         for (int i = 0; i < 3; ++i) {
-            if (c.lblCal[i].visible && !c.lblCal[i].caption.isEmpty())
-                EXPECT_FALSE(headingInk(c.lblCal[i]).intersects(names))
-                    << "heading " << i << " \"" << c.lblCal[i].caption.toStdString() << "\" over the weekday names";
+            if (c.headingLabel(i).visible && !c.headingLabel(i).caption.isEmpty())
+                EXPECT_FALSE(headingInk(c.headingLabel(i)).intersects(names))
+                    << "heading " << i << " \"" << c.headingLabel(i).caption.toStdString() << "\" over the weekday names";
         }
         for (int i = 0; i <= kLastMonthCell; ++i) {
-            const CalLabel& day = c.lblDay[static_cast<size_t>(i)];
+            const CalLabel& day = c.dayLabel(i);
             if (day.visible)
                 EXPECT_FALSE(day.rect.intersects(names)) << "day " << day.caption.toStdString();
         }
         const QRect window = c.rect();
-        const QRect toolbox(c.picToolBox->x(), 0, c.picToolBox->width(), c.picToolBox->height());
+        const QRect toolbox(c.toolbox()->x(), 0, c.toolbox()->width(), c.toolbox()->height());
         const QImage shown = c.persistentImage().toImage();
         int days = 0;
         for (int i = 0; i <= kLastMonthCell; ++i) {
-            const CalLabel& day = c.lblDay[static_cast<size_t>(i)];
+            const CalLabel& day = c.dayLabel(i);
             if (!day.visible)
                 continue;
             ++days;
             EXPECT_TRUE(window.contains(day.rect)) << "day " << day.caption.toStdString();
             EXPECT_FALSE(day.rect.intersects(toolbox)) << "day " << day.caption.toStdString();
-            EXPECT_FALSE(day.rect.intersects(c.lblCopyLight.rect)) << "day " << day.caption.toStdString();
+            EXPECT_FALSE(day.rect.intersects(c.creditLabel().rect)) << "day " << day.caption.toStdString();
             EXPECT_NE(QColor(shown.pixel(day.rect.center())), plainGrey) << "no picture under the days";
         }
         EXPECT_GE(days, 7);
         for (int i = 0; i < 3; ++i) {
-            if (c.lblCal[i].visible)
-                EXPECT_FALSE(c.lblCal[i].rect.intersects(toolbox)) << "heading " << i;
+            if (c.headingLabel(i).visible)
+                EXPECT_FALSE(c.headingLabel(i).rect.intersects(toolbox)) << "heading " << i;
         }
-        EXPECT_TRUE(window.contains(c.lblCopyLight.rect));
+        EXPECT_TRUE(window.contains(c.creditLabel().rect));
     };
     const QString grp = env.programFolder() + QStringLiteral("grp/");
     for (int m = 1; m <= 12; ++m) {
@@ -588,7 +611,7 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
         env.clock().set(QDateTime(QDate(2026, 11, 1), QTime(9, 0)));
         c.MAKECALENDER(Redraw::All);
         check("future week after picture " + std::to_string(weekPicture));
-        EXPECT_EQ(c.lblDay[0].rect.topLeft(), QPoint(10, 14));
+        EXPECT_EQ(c.dayLabel(0).rect.topLeft(), QPoint(10, 14));
     }
     gWeekFortunePictures = savedFortunes;
 }

@@ -81,14 +81,7 @@ struct ListWindowTest : test::ScheduleWindowsFixture {
         mouse(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton, mods);
         QApplication::processEvents();
     }
-    QStringList marksOn(const QDate& d) const {
-        QStringList marks;
-        const QRect cell = cal->lblDay[size_t(CellOfDay(d.day(), cal->FirstColumn))].rect;
-        for (size_t k = 1; k < cal->lblsch.size(); ++k)
-            if (cal->lblsch[k].visible && cell.intersects(cal->lblsch[k].rect))
-                marks << cal->lblsch[k].caption;
-        return marks;
-    }
+    QStringList marksOn(const QDate& d) const { return cal->marksOn(d); }
     QStringList namesIn(const QDate& d) {
         QStringList names;
         for (const CellEntry& e : page().cell(page().cellOfDate(d)).content.entries)

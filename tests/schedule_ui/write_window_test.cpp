@@ -37,13 +37,11 @@ struct WriteWindowTest : test::ScheduleWindowsFixture {
         openMemoAndCalendar();
     }
 
-    int cellOf(const QDate& d) const { return CellOfDay(d.day(), cal->FirstColumn); }
+    int cellOf(const QDate& d) const { return CellOfDay(d.day(), cal->firstColumn()); }
     // What a click on the calendar does: the editor on the selected days.
     frmWriteNew* clickDays(const QDate& from, const QDate& to) {
-        if (from != to) {
-            cal->pointing.selStart = from;
-            cal->pointing.selEnd = to;
-        }
+        if (from != to)
+            cal->selectDays(from, to);
         cal->lblDay_MouseUp(cellOf(to), 1);
         frmWriteNew* ed = frmWriteNew::instance();
         if (ed) {
@@ -56,14 +54,7 @@ struct WriteWindowTest : test::ScheduleWindowsFixture {
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     // The marks the calendar shows in a day's cell.
-    QStringList marksOn(const QDate& d) const {
-        QStringList marks;
-        const QRect cell = cal->lblDay[size_t(cellOf(d))].rect;
-        for (size_t k = 1; k < cal->lblsch.size(); ++k)
-            if (cal->lblsch[k].visible && cell.intersects(cal->lblsch[k].rect))
-                marks << cal->lblsch[k].caption;
-        return marks;
-    }
+    QStringList marksOn(const QDate& d) const { return cal->marksOn(d); }
     QByteArray onDisk() const { return env.readFile(QStringLiteral("u/Schedule.his")); }
 };
 

@@ -103,7 +103,7 @@ public:
     explicit WatchingClock(QDateTime at) : at_(std::move(at)) {}
     QDateTime now() const override {
         if (frmCal* cal = frmCal::instance())
-            seen.insert(cal->lblYear * 100 + cal->cmbMonthListIndex + 1);
+            seen.insert(cal->shownYear() * 100 + cal->shownMonth());
         return at_;
     }
     mutable std::set<int> seen;
@@ -131,18 +131,18 @@ struct MenuOverCalendar : test::ScheduleSetFixture {
 TEST_F(MenuOverCalendar, PageItemsTurnTheCalendarAndAYearBackIsAYear) {
     frmMenu* menu = frmMenu::instance();
     menu->prepare(MenuHost::Calendar);
-    ASSERT_EQ(cal->lblYear, 2027);
+    ASSERT_EQ(cal->shownYear(), 2027);
     menu->mnuPgUp[3]->trigger();
-    EXPECT_EQ(cal->lblYear, 2026);
-    EXPECT_EQ(cal->cmbMonthListIndex, 0);
+    EXPECT_EQ(cal->shownYear(), 2026);
+    EXPECT_EQ(cal->shownMonth(), 1);
     menu->mnuPgUp[0]->trigger();
-    EXPECT_EQ(cal->cmbMonthListIndex, 1);
+    EXPECT_EQ(cal->shownMonth(), 2);
     menu->mnuPgUp[1]->trigger();
     menu->mnuPgUp[1]->trigger();
-    EXPECT_EQ(cal->lblYear, 2025);
-    EXPECT_EQ(cal->cmbMonthListIndex, 11);
+    EXPECT_EQ(cal->shownYear(), 2025);
+    EXPECT_EQ(cal->shownMonth(), 12);
     menu->mnuPgUp[2]->trigger();
-    EXPECT_EQ(cal->lblYear, 2026);
+    EXPECT_EQ(cal->shownYear(), 2026);
 }
 
 TEST_F(MenuOverCalendar, BackToTodayAcrossAYearDrawsTheNewMonthOnly) {
@@ -151,9 +151,9 @@ TEST_F(MenuOverCalendar, BackToTodayAcrossAYearDrawsTheNewMonthOnly) {
     const auto previous = platform::setClock(watching);
     frmMenu::instance()->mnuBackToNow->trigger();
     platform::setClock(previous);
-    EXPECT_EQ(cal->lblYear, 2027);
-    EXPECT_EQ(cal->cmbMonthListIndex, 0);
-    EXPECT_EQ(cal->First, QDate(2027, 1, 1));
+    EXPECT_EQ(cal->shownYear(), 2027);
+    EXPECT_EQ(cal->shownMonth(), 1);
+    EXPECT_EQ(cal->firstOfMonth(), QDate(2027, 1, 1));
     // Never December of the new year: year and month change together.
     EXPECT_EQ(watching->seen.count(202712), 0u);
 }
@@ -166,7 +166,7 @@ TEST_F(MenuOverCalendar, CloseItemClosesTheCalendarAndMarksIt) {
     menu->mnuHEndCal->trigger();
     EXPECT_FALSE(gCalendarOpen);
     ASSERT_TRUE(cal);
-    EXPECT_TRUE(cal->ClosedByMenu);
+    EXPECT_TRUE(cal->closedByMenu());
 }
 
 TEST_F(MenuOverCalendar, ReNewTellsWhenAFileWasNotRead) {

@@ -76,7 +76,7 @@ struct MenuWalk : test::ScheduleSetFixture {
     int effects() {
         frmCal* cal = frmCal::instance();
         return calls + int(env.box().shown.size()) + int(opener->opened.size()) +
-               (cal ? cal->lblYear * 100 + cal->cmbMonthListIndex + (gCalendarOpen ? 0 : 7) : 0);
+               (cal ? cal->shownYear() * 100 + cal->shownMonth() - 1 + (gCalendarOpen ? 0 : 7) : 0);
     }
 };
 

@@ -64,7 +64,7 @@ TEST_F(SettingsWithCalendar, ANewAutomaticCloseReopensTheCalendarWithIt) {
     Shell tray;
     QPointer<QWidget> first = tray.links().showCalendar();
     ASSERT_TRUE(first);
-    ASSERT_EQ(frmCal::instance()->AutoCloseMs, 0);
+    ASSERT_EQ(frmCal::instance()->autoCloseMs(), 0);
     tray.links().showSettings(2);
     frmSettei* w = frmSettei::instance();
     QTest::mouseClick(w->cmdOK[2], Qt::LeftButton);
@@ -77,7 +77,7 @@ TEST_F(SettingsWithCalendar, ANewAutomaticCloseReopensTheCalendarWithIt) {
     QApplication::processEvents();
     ASSERT_NE(frmCal::instance(), nullptr);
     EXPECT_NE(frmCal::instance(), first.data());
-    EXPECT_EQ(frmCal::instance()->AutoCloseMs, 60000);
+    EXPECT_EQ(frmCal::instance()->autoCloseMs(), 60000);
     EXPECT_TRUE(frmCal::instance()->isVisible());
 }
 
