@@ -159,32 +159,6 @@ TEST(SettingsStore, AKilledSavesCopyIsRemovedWhenTheStoreIsRead) {
 } // namespace
 } // namespace rupa
 
-#include "app/form_position_window.h"
-#include "platform/screen.h"
-
-#include <QWidget>
-
-namespace rupa {
-namespace {
-
-TEST(SettingsStore, WindowsKeepTheirPlaceInTwips) {
-    test::TestEnv env;
-    auto previous = platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 800), 15));
-    QWidget w;
-    w.setObjectName(QStringLiteral("frmExp"));
-    w.move(100, 40);
-    SaveFormPosition(w);
-    EXPECT_EQ(dataSetting(QStringLiteral("frmExpLeft")), QStringLiteral("1500"));
-    EXPECT_EQ(dataSetting(QStringLiteral("frmExpTop")), QStringLiteral("600"));
-    saveDataSetting(QStringLiteral("frmExpLeft"), QStringLiteral("3000"));
-    LoadFormPosition(w);
-    EXPECT_EQ(w.pos(), QPoint(200, 40));
-    platform::setScreen(previous);
-}
-
-} // namespace
-} // namespace rupa
-
 #include "platform/file_io.h"
 
 #include <QDir>

@@ -4,8 +4,10 @@
 #include "app/ini_file.h"
 #include "support/test_env.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
-#include <QImage>
+#include <QFileInfo>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +24,23 @@ struct DesignTest : ::testing::Test {
         gWeekDesignMode = savedMode;
         gWeekDesignCount = savedCount;
     }
+    // A grey 24-bit BMP written byte by byte: the design rules look at
+    // picture files, never into them, so no image library is needed.
     void picture(const QString& relative, QSize size) {
-        QImage img(size, QImage::Format_RGB888);
-        img.fill(Qt::gray);
+        const int rowBytes = (size.width() * 3 + 3) / 4 * 4;
+        const quint32 pixelBytes = quint32(rowBytes) * quint32(size.height());
+        QByteArray bmp;
+        QDataStream out(&bmp, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("BM", 2);
+        out << quint32(54 + pixelBytes) << quint32(0) << quint32(54);
+        out << quint32(40) << qint32(size.width()) << qint32(size.height()) << quint16(1) << quint16(24)
+            << quint32(0) << pixelBytes << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+        bmp.append(QByteArray(qsizetype(pixelBytes), char(0x80)));
         QDir().mkpath(QFileInfo(env.programFolder() + relative).path());
-        ASSERT_TRUE(img.save(env.programFolder() + relative, "BMP"));
+        QFile f(env.programFolder() + relative);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bmp), bmp.size());
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include "support/qt_printers.h"
 
-#include <QKeySequence>
 #include <gtest/gtest.h>
 
 namespace rupa {
@@ -115,7 +114,8 @@ TEST(CalendarKeys, EveryKeyOfTheTable) {
         {Qt::Key_Control, ctrl, CalendarKey::Ignore, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QKeySequence(c.key | c.mods.toInt()).toString().toStdString());
+        SCOPED_TRACE(testing::Message()
+                     << "key 0x" << std::hex << c.key << ", modifiers 0x" << c.mods.toInt());
         const CalendarKey action = ClassifyCalendarKey(c.key, c.mods);
         EXPECT_EQ(action, c.action);
         EXPECT_EQ(KeyRepointsCursor(c.key, action), c.repoints);

@@ -7,6 +7,7 @@
 #include "memo/memo_rules.h"
 #include "memo/memo_window.h"
 #include "platform/screen.h"
+#include "support/gui_printers.h"
 
 #include <QApplication>
 #include <QKeyEvent>

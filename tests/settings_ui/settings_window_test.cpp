@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "platform/screen.h"
 #include "settings_ui/settings_widgets.h"
+#include "support/gui_printers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,12 +1,10 @@
-// Tests run with a QApplication on the offscreen platform so that window
-// tests and logic tests share one main.
-#include <QApplication>
+// Logic suites start a QCoreApplication only: what they test must not need a
+// display, so they also run where no platform plugin can load.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
