@@ -6,7 +6,7 @@
 // opens the errand editor. StickyNotes keeps the notes in step with the
 // memo's rebuilds.
 #include "data/youken_attr.h"
-#include "memo/memo_hooks.h"
+#include "memo/sticky_note_board.h"
 
 #include <QPointer>
 #include <QWidget>

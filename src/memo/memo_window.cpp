@@ -9,7 +9,7 @@
 #include "app/paths.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
-#include "memo/memo_hooks.h"
+#include "memo/sticky_note_board.h"
 #include "memo/memo_rules.h"
 #include "platform/clock.h"
 #include "platform/helper_window.h"

@@ -8,7 +8,7 @@
 #include "shell/alarm_wiring.h"
 #include "shell/errand_wiring.h"
 #include "shell/schedule_wiring.h"
-#include "memo/memo_hooks.h"
+#include "memo/sticky_note_board.h"
 #include "memo/memo_window.h"
 #include "memo/notice_window.h"
 #include "schedule_ui/list_window.h"

@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/settings_store.h"
-#include "memo/memo_hooks.h"
+#include "memo/sticky_note_board.h"
 #include "memo_fixture.h"
 #include "platform/screen.h"
 

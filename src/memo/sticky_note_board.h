@@ -1,7 +1,7 @@
 #pragma once
-// What the memo asks of parts of the program that live elsewhere: the
-// sticky notes of posted errands and the tray tip. Until those parts install
-// themselves the memo simply does without them.
+// The sticky notes of posted errands as the memo keeps them in step, and the
+// tray tip the memo composes. The errand windows install the board; until
+// they do the memo simply does without notes.
 #include "data/one_data.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "memo/memo_hooks.h"
+#include "memo/sticky_note_board.h"
 
 namespace rupa {
 
