@@ -135,20 +135,28 @@ constexpr int kCellW = 33, kCellH = 30;
 QRect gridRect(QSize s, const Layout& l) {
     const int W = s.width(), H = s.height();
     if (l.week) {
-        const QPoint at = l.corner == 0 ? QPoint(10, 14) : l.corner == 2 ? QPoint(10, H - 226) : QPoint(W - 50, H - 226);
+        const QPoint at = l.corner == 0   ? QPoint(10, 14)
+                          : l.corner == 2 ? QPoint(10, H - 226)
+                                          : QPoint(W - 50, H - 226);
         return QRect(at, QSize(kCellW, kCellH * 7));
     }
-    const QPoint at = l.corner == 0 ? QPoint(10, 55) : l.corner == 2 ? QPoint(10, H - 190) : QPoint(W - 255, H - 190);
+    const QPoint at = l.corner == 0   ? QPoint(10, 55)
+                      : l.corner == 2 ? QPoint(10, H - 190)
+                                      : QPoint(W - 255, H - 190);
     return QRect(at, QSize(kCellW * 7, kCellH * 6));
 }
 
 QRect headerRect(QSize s, const Layout& l) {
     const int W = s.width(), H = s.height();
     if (l.week) {
-        const QPoint at = l.corner == 0 ? QPoint(40, 4) : l.corner == 2 ? QPoint(40, H - 74) : QPoint(W - 96, H - 74);
+        const QPoint at = l.corner == 0   ? QPoint(40, 4)
+                          : l.corner == 2 ? QPoint(40, H - 74)
+                                          : QPoint(W - 96, H - 74);
         return QRect(at, QSize(60, 56));
     }
-    const QPoint at = l.corner == 0 ? QPoint(0, 5) : l.corner == 2 ? QPoint(0, H - 235) : QPoint(W - 260, H - 235);
+    const QPoint at = l.corner == 0   ? QPoint(0, 5)
+                      : l.corner == 2 ? QPoint(0, H - 235)
+                                      : QPoint(W - 260, H - 235);
     return QRect(at, QSize(160, 50));
 }
 
@@ -200,7 +208,9 @@ void weekdayNames(QPainter& p, QSize s, const Layout& l) {
     p.setFont(f);
     const QList<QRect> rects = weekdayRects(s, l);
     for (int k = 0; k < 7; ++k) {
-        const QColor ink = k == 0 ? QColor(255, 150, 150) : k == 6 ? QColor(160, 190, 255) : QColor(236, 236, 244);
+        const QColor ink = k == 0   ? QColor(255, 150, 150)
+                           : k == 6 ? QColor(160, 190, 255)
+                                    : QColor(236, 236, 244);
         const int align = (l.week ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
         // Right-aligned above a month's columns, as the day numbers below them stand.
         const QRect r = l.week ? rects[k] : rects[k].adjusted(0, 0, -4, 0);
@@ -845,11 +855,13 @@ int main(int argc, char** argv) {
         design(QStringLiteral("month/") + nn(m) + QStringLiteral(".bmp"), months[m - 1], full,
                monthLayouts[(m - 1) % 3], {QStringLiteral("Monthly") + nn(m)});
     for (int e = 1; e <= 4; ++e) // event pictures 13..16
-        design(QStringLiteral("month/") + nn(e + 12) + QStringLiteral(".bmp"),
-               [e](QPainter& p, QSize s) { anniversary(p, s, e - 1); }, full, monthLayouts[e % 3],
-               {QStringLiteral("Monthly") + nn(e + 12), QStringLiteral("Event") + nn(e)}, 0.26);
-    design(QStringLiteral("movie/01.bmp"), [](QPainter& p, QSize s) { birthday(p, s, 0); }, full,
-           monthLayouts[0], {QStringLiteral("Event00")}, 0.26);
+        design(
+            QStringLiteral("month/") + nn(e + 12) + QStringLiteral(".bmp"),
+            [e](QPainter& p, QSize s) { anniversary(p, s, e - 1); }, full, monthLayouts[e % 3],
+            {QStringLiteral("Monthly") + nn(e + 12), QStringLiteral("Event") + nn(e)}, 0.26);
+    design(
+        QStringLiteral("movie/01.bmp"), [](QPainter& p, QSize s) { birthday(p, s, 0); }, full,
+        monthLayouts[0], {QStringLiteral("Event00")}, 0.26);
     QList<QImage> frames;
     for (int f = 0; f < 40; ++f) {
         QImage img(320, 240, QImage::Format_RGB32);
@@ -863,9 +875,8 @@ int main(int argc, char** argv) {
     // Week pictures 01..15, every number the fortune rows name by default:
     // 03 and 11 are the half-height shape (480 wide), 05 and 13 the portrait
     // one (320 wide). The week column stands top left or bottom left.
-    const Scene weekScenes[] = {april,    june,     october, december, september,
-                                march,    may,      july,    august,   november,
-                                february, january,  april,   october,  june};
+    const Scene weekScenes[] = {april,  june,     october,  december, september, march,   may, july,
+                                august, november, february, january,  april,     october, june};
     for (int n = 1; n <= 15; ++n) {
         const QSize size = (n == 3 || n == 11) ? half : (n == 5 || n == 13) ? portrait : full;
         const Layout l{n % 2 == 1 ? 0 : 2, 3, true};
@@ -873,17 +884,16 @@ int main(int argc, char** argv) {
                {QStringLiteral("Weekly") + nn(n)});
     }
     // Weeks still to come: the words stand right of the panel.
-    design(
-        QStringLiteral("week/future.bmp"),
-        [](QPainter& p, QSize s) {
-            sky(p, s, {{0, QColor(200, 214, 236)}, {1, QColor(240, 236, 246)}});
-            hills(p, s, s.height() * 0.8, 20, QColor(214, 220, 236), 301);
-            Rng r(302);
-            snow(p, r, s, 40, 2);
-            title(p, s, QStringLiteral("これからの一週間"), QPointF(s.width() * 0.42, s.height() * 0.42),
-                  QColor(110, 120, 160), 22);
-        },
-        full, Layout{0, 3, true}, {QStringLiteral("WeeklyTimeOver")});
+    design(QStringLiteral("week/future.bmp"),
+           [](QPainter& p, QSize s) {
+               sky(p, s, {{0, QColor(200, 214, 236)}, {1, QColor(240, 236, 246)}});
+               hills(p, s, s.height() * 0.8, 20, QColor(214, 220, 236), 301);
+               Rng r(302);
+               snow(p, r, s, 40, 2);
+               title(p, s, QStringLiteral("これからの一週間"), QPointF(s.width() * 0.42, s.height() * 0.42),
+                     QColor(110, 120, 160), 22);
+           },
+           full, Layout{0, 3, true}, {QStringLiteral("WeeklyTimeOver")});
     {
         // The layouts of the designs above, as the program reads them.
         QFile ini(root + QStringLiteral("alldata.ini"));

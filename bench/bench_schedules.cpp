@@ -1,8 +1,8 @@
 #include "bench_schedules.h"
 
+#include "app/globals.h"
 #include "data/date_code.h"
 #include "data/holidays.h"
-#include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/settings_backend.h"
 

@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!noDataFile)
         fuzz::writeFile(folder + name, parts[0]);
     for (int g = 0; g < generations; ++g) {
-        fuzz::writeFile(folder + QStringLiteral("BackUp/") + name + QStringLiteral(".ba") + QString::number(g),
+        fuzz::writeFile(folder + QStringLiteral("BackUp/") + name + QStringLiteral(".ba") +
+                            QString::number(g),
                         1 + g < parts.size() ? parts[1 + g] : kSoundBackup);
     }
     SaveSetting(kUtilityAppKey, kUtilitySection, QStringLiteral("UseBackUp"), QString::number(useBackup));
@@ -127,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkRecords(file);
     }
     if (readOnly) {
-        if (const QString changed = fuzz::firstDifference(before, fuzz::snapshotFiles(folder)); !changed.isEmpty())
+        if (const QString changed = fuzz::firstDifference(before, fuzz::snapshotFiles(folder));
+            !changed.isEmpty())
             fuzz::fail("loading in read-only mode changed", changed);
         return 0;
     }
@@ -145,10 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (at < first.size() && at < second.size() && first[at] == second[at])
             ++at;
         const auto around = [&](const QString& t) {
-            return QString::fromLatin1(t.mid(std::max<qsizetype>(0, at - 40), 80).toUtf8().toPercentEncoding(" "));
+            return QString::fromLatin1(
+                t.mid(std::max<qsizetype>(0, at - 40), 80).toUtf8().toPercentEncoding(" "));
         };
-        fuzz::fail("a saved file reads back differently",
-                   QStringLiteral("at %1: saved [%2] read back [%3]").arg(at).arg(around(first), around(second)));
+        fuzz::fail(
+            "a saved file reads back differently",
+            QStringLiteral("at %1: saved [%2] read back [%3]").arg(at).arg(around(first), around(second)));
     }
     return 0;
 }

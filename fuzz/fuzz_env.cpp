@@ -34,7 +34,9 @@ const QString& programFolder() {
     return folder;
 }
 
-QString userFolder() { return programFolder() + QStringLiteral("u/"); }
+QString userFolder() {
+    return programFolder() + QStringLiteral("u/");
+}
 
 void resetFolders() {
     const QString prog = programFolder();

@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (gLunarStarts.size() != gLunarMonths.size())
         fuzz::fail("the lunar table's lists differ in length");
 
-    for (const QDate& d : {QDate(1872, 12, 31), QDate(1873, 1, 1), QDate(2000, 2, 29), QDate(2024, 6, 15),
-                           QDate(2100, 12, 31), QDate(2101, 1, 1), QDate(1, 1, 1), QDate(9999, 12, 31), QDate()})
+    for (const QDate& d :
+         {QDate(1872, 12, 31), QDate(1873, 1, 1), QDate(2000, 2, 29), QDate(2024, 6, 15), QDate(2100, 12, 31),
+          QDate(2101, 1, 1), QDate(1, 1, 1), QDate(9999, 12, 31), QDate()})
         ask(d);
     // Around the first entries, where table and computation meet.
     for (qsizetype i = 0; i < std::min<qsizetype>(gLunarStarts.size(), 8); ++i) {

@@ -61,11 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!store.setValue(platform::kCurrentUserRoot, QStringLiteral("Software/Fuzz\\"), QStringLiteral("Odd"),
                         odd))
         fuzz::fail("a settings value could not be written");
-    if (store.value(platform::kCurrentUserRoot, QStringLiteral("Software\\Fuzz"), QStringLiteral("odd")) != odd)
+    if (store.value(platform::kCurrentUserRoot, QStringLiteral("Software\\Fuzz"), QStringLiteral("odd")) !=
+        odd)
         fuzz::fail("a settings value does not read back in memory");
 
     SettingsBackend reread(path);
-    if (reread.value(platform::kCurrentUserRoot, QStringLiteral("Software\\Fuzz"), QStringLiteral("Odd")) != odd)
+    if (reread.value(platform::kCurrentUserRoot, QStringLiteral("Software\\Fuzz"), QStringLiteral("Odd")) !=
+        odd)
         fuzz::fail("a settings value does not read back from the file");
     for (const QString& p : paths) {
         if (reread.values(p, QString()) != store.values(p, QString()))

@@ -55,10 +55,12 @@ int main(int argc, char** argv) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         QStringEncoder encoder(kCodePage);
-        const QByteArray bytes = encoder.encode(QStringView(reinterpret_cast<const char16_t*>(&c), 1).toString());
+        const QByteArray bytes =
+            encoder.encode(QStringView(reinterpret_cast<const char16_t*>(&c), 1).toString());
         if (encoder.hasError() || bytes.isEmpty() || bytes.size() > 2)
             continue;
-        const unsigned code = bytes.size() == 1 ? unsigned(uchar(bytes[0])) : unsigned(uchar(bytes[0])) << 8 | uchar(bytes[1]);
+        const unsigned code =
+            bytes.size() == 1 ? unsigned(uchar(bytes[0])) : unsigned(uchar(bytes[0])) << 8 | uchar(bytes[1]);
         // A character that only falls back to a look-alike (or "?") is not
         // written as if it were that character: it takes the converter's path.
         const char16_t back = bytes.size() == 1 ? char16_t(single[uchar(bytes[0])]) : char16_t(pair[code]);

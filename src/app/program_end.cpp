@@ -16,8 +16,14 @@ void EndProgram() {
         handler()();
 }
 
-bool programEndRequested() { return requested; }
-void clearProgramEndRequest() { requested = false; }
-void setProgramEndHandler(std::function<void()> h) { handler() = std::move(h); }
+bool programEndRequested() {
+    return requested;
+}
+void clearProgramEndRequest() {
+    requested = false;
+}
+void setProgramEndHandler(std::function<void()> h) {
+    handler() = std::move(h);
+}
 
 } // namespace rupa

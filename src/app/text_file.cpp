@@ -2,15 +2,15 @@
 
 #include "app/cp932_tables.h"
 
-#include "platform/file_io.h"
 #include "app/globals.h"
+#include "platform/file_io.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace rupa {
@@ -91,7 +91,8 @@ void appendCp932(QByteArray& out, QStringView text) {
         const unsigned short code = cp932::kEncode[c];
         if (code == cp932::kNoCode) {
             // Unmappable characters and surrogate pairs: the converter's own substitution.
-            const bool pairOfSurrogates = QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]);
+            const bool pairOfSurrogates =
+                QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]);
             const QByteArray other = QStringEncoder(kCodePage).encode(text.mid(i, pairOfSurrogates ? 2 : 1));
             i += pairOfSurrogates ? 1 : 0;
             const qsizetype done = p - out.data();

@@ -26,7 +26,9 @@ void clear(const QString& what) {
     std::erase_if(entries(), [&](const auto& e) { return e.first == what; });
 }
 
-bool any() { return !entries().empty(); }
+bool any() {
+    return !entries().empty();
+}
 
 QStringList descriptions() {
     QStringList out;

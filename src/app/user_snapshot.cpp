@@ -13,7 +13,8 @@ namespace rupa {
 
 bool SaveUserSnapshot() {
     if (!isPlainFileName(gUserName))
-        return false; // start-up never lets such a name through; nothing is written outside the program folder
+        return false; // start-up never lets such a name through; nothing is written outside the program
+                      // folder
     const QString folder = userFolder();
     if (!folderExists(folder) && !QDir().mkpath(folder)) {
         platform::MsgBox(QStringLiteral("ユーザーフォルダが切れません。"));

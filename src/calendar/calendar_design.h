@@ -39,9 +39,9 @@ int OrderWeekPicture(int designNumber, int count);
 int NormalWeekFortuneRow(int designNumber, int rows);
 
 struct DesignChoice {
-    QString picture;      // as stored: "grp\month\01.bmp"
-    QString frame;        // as stored
-    int designNumber = 0; // after wrapping, for the layout key
+    QString picture;       // as stored: "grp\month\01.bmp"
+    QString frame;         // as stored
+    int designNumber = 0;  // after wrapping, for the layout key
     bool timeOver = false; // a week still to come: its own picture and layout
 };
 // The picture and frame of a design. today and rowFirst matter in week mode only.

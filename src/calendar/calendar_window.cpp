@@ -743,7 +743,8 @@ void frmCal::lblDay_MouseUp(int cell, int button) {
     if (!persistent_.isNull() && cellRect.isValid()) {
         // Twice the cell each way, centred on it: the day with a margin of its neighbours.
         const QSize size = cellRect.size() * 2;
-        DayPreview = persistent_.copy(QRect(cellRect.center() - QPoint(size.width() / 2, size.height() / 2), size));
+        DayPreview =
+            persistent_.copy(QRect(cellRect.center() - QPoint(size.width() / 2, size.height() / 2), size));
     }
     pointing.selStart.reset();
     pointing.selEnd.reset();

@@ -34,14 +34,14 @@ struct CalendarHooks {
     std::function<void(const QStringList& captions, QPoint at)> dayMenu;
     // The main menu mnuAllManu at a screen point; fromToolbox hides its calendar items.
     std::function<void(QPoint at, bool fromToolbox)> mainMenu;
-    std::function<void()> openList;                           // frmItiran
+    std::function<void()> openList; // frmItiran
     // The secretary names today's event: 0 the birthday, 10 the special day, anniversaries between.
     std::function<void(int event, const QString& text)> announceEvent;
-    std::function<void()> endProgram;                         // Ctrl+Q
-    std::function<void()> openErrandEditor;                   // Ctrl+Y
-    std::function<void()> help;                               // F1
-    std::function<void()> refreshWallpaper;                   // F5
-    std::function<void()> reloadData;                         // Shift/Ctrl/Alt+F5
+    std::function<void()> endProgram;       // Ctrl+Q
+    std::function<void()> openErrandEditor; // Ctrl+Y
+    std::function<void()> help;             // F1
+    std::function<void()> refreshWallpaper; // F5
+    std::function<void()> reloadData;       // Shift/Ctrl/Alt+F5
 };
 CalendarHooks& calendarHooks();
 

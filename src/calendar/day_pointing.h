@@ -47,14 +47,14 @@ QList<int> SelectionCells(const ShownPeriod& period, const QDate& selStart, cons
 
 // What a key does in the calendar window.
 enum class CalendarKey {
-    None,             // no action of its own (the cursor is still pointed at again)
-    Ignore,           // a modifier alone: nothing at all
-    ClickLeft,        // Enter
-    ClickRight,       // Space
-    PreviousPage,     // PgUp
-    NextPage,         // PgDn
-    PreviousYear,     // Ctrl+PgUp
-    NextYear,         // Ctrl+PgDn
+    None,         // no action of its own (the cursor is still pointed at again)
+    Ignore,       // a modifier alone: nothing at all
+    ClickLeft,    // Enter
+    ClickRight,   // Space
+    PreviousPage, // PgUp
+    NextPage,     // PgDn
+    PreviousYear, // Ctrl+PgUp
+    NextYear,     // Ctrl+PgDn
     CursorLeft,
     CursorUp,
     CursorRight,
@@ -78,10 +78,10 @@ int MovedCursorDay(int cursorDay, CalendarKey arrow, bool weekMode);
 
 // Where the cursor is pointed at again after a key.
 struct CursorRepoint {
-    int pageStep = 0;       // -1 the previous page (month or week), +1 the next, 0 stay
-    int cursorDay = 1;      // the cursor once the page has changed
+    int pageStep = 0;        // -1 the previous page (month or week), +1 the next, 0 stay
+    int cursorDay = 1;       // the cursor once the page has changed
     std::optional<int> cell; // week mode: the cell; month mode: cursorDay + the new first column - 2
-    int code = 0;           // the pointing code
+    int code = 0;            // the pointing code
 };
 // cellShown: whether the cursor's cell on the present page is shown (month mode).
 CursorRepoint RepointCursor(int cursorDay, int firstColumn, int daysInMonth, int daysInPreviousMonth,

@@ -57,7 +57,7 @@ struct CommandEntry {
 
 const std::map<QString, CommandEntry>& commands() {
     static const std::map<QString, CommandEntry> table{
-        {QStringLiteral("records"), {records, true}},   {QStringLiteral("version"), {version, false}},
+        {QStringLiteral("records"), {records, true}},    {QStringLiteral("version"), {version, false}},
         {QStringLiteral("holidays"), {holidays, false}}, {QStringLiteral("day"), {day, true}},
         {QStringLiteral("lunar"), {lunar, false}},       {QStringLiteral("memo"), {memo, true}},
         {QStringLiteral("describe"), {describe, true}},

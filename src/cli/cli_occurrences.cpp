@@ -35,9 +35,8 @@ int holidays(Context& c) {
                            shownArgument(c.args[0]) + QStringLiteral(": not a year"));
     // The years the holiday law is known for.
     if (year < kFirstHolidayYear || year > kLastHolidayYear)
-        return badArgument(c, QStringLiteral("holidays"), QStringLiteral("year %1\u2013%2")
-                                                              .arg(kFirstHolidayYear)
-                                                              .arg(kLastHolidayYear));
+        return badArgument(c, QStringLiteral("holidays"),
+                           QStringLiteral("year %1\u2013%2").arg(kFirstHolidayYear).arg(kLastHolidayYear));
     if (c.userName.isEmpty())
         loadProgramDefaults(c);
     else if (!loadDataSets(c))

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    const int rc =
-        rupa::cli::run(QCoreApplication::arguments().mid(1), QCoreApplication::applicationDirPath(), out, err);
+    const int rc = rupa::cli::run(QCoreApplication::arguments().mid(1),
+                                  QCoreApplication::applicationDirPath(), out, err);
     out.flush();
     err.flush();
     std::fflush(nullptr);

@@ -182,7 +182,8 @@ SaveResult DATACLASS::commitUnderLock(const RecordChange& change, bool mergeWith
                       SaveResult::Status::Busy);
     }
     if (locked != platform::FileLock::Result::Locked) {
-        const QString cause = lock.lastError() != 0 ? platform::describeFileError(lock.lastError()) : QString();
+        const QString cause =
+            lock.lastError() != 0 ? platform::describeFileError(lock.lastError()) : QString();
         return failed(messages::lockFailure(locked, path, Filename, cause), SaveResult::Status::Busy);
     }
 
@@ -207,7 +208,7 @@ SaveResult DATACLASS::commitUnderLock(const RecordChange& change, bool mergeWith
     if (applied != ChangeResult::Applied) {
         ColData = std::move(before);
         return SaveResult{applied == ChangeResult::Conflict ? SaveResult::Status::Conflict
-                                                             : SaveResult::Status::Refused,
+                                                            : SaveResult::Status::Refused,
                           QString()};
     }
     SaveResult written = writeLocked(path, onDisk);

@@ -109,8 +109,8 @@ public:
     QString Filename;
     QString FileLocate; // ends with "/"
     RecordCollection ColData;
-    QString NowMode;       // "", "BackUpLoad", "BackUp", "NoDataFile"
-    QString TypeName;      // kTypeSchedules or kTypeErrands
+    QString NowMode;  // "", "BackUpLoad", "BackUp", "NoDataFile"
+    QString TypeName; // kTypeSchedules or kTypeErrands
 
     void SETUP(const QString& symbolName, const QString& filename, const QString& fileLocate, int index,
                const QString& typeName);

@@ -196,7 +196,8 @@ DATACLASS::RoundStatus DATACLASS::loadRound(LoadResult& out) {
     // Damage is rare: only then are the bytes read again whole, to be kept
     // before anything replaces them.
     QByteArray bytes;
-    if (parsed.outcome == ParsedDataFile::Outcome::Broken || parsed.firstBadCharLine > 0 || parsed.strayTail) {
+    if (parsed.outcome == ParsedDataFile::Outcome::Broken || parsed.firstBadCharLine > 0 ||
+        parsed.strayTail) {
         const platform::FileIoResult again = platform::readFileBytes(path, &bytes);
         if (!again.ok())
             return unreadable(again);
@@ -242,7 +243,8 @@ DATACLASS::RoundStatus DATACLASS::loadRound(LoadResult& out) {
     return LoadResult::Status::Loaded;
 }
 
-bool DATACLASS::readUnderLock(const QString& path, RecordCollection& fresh, FileStamp& stamp, QString* message) {
+bool DATACLASS::readUnderLock(const QString& path, RecordCollection& fresh, FileStamp& stamp,
+                              QString* message) {
     stamp = stampOf(path);
     FileSource source(path);
     ParsedDataFile parsed;
@@ -276,7 +278,8 @@ QString DATACLASS::keepDamagedCopy(const QByteArray& bytes, QString* cause) cons
         return QString();
     }
     for (int n = 0; n < kMaxDamagedCopies; ++n) {
-        const QString name = folder + Filename + QStringLiteral(".broken") + (n == 0 ? QString() : QString::number(n));
+        const QString name =
+            folder + Filename + QStringLiteral(".broken") + (n == 0 ? QString() : QString::number(n));
         const QString existing = resolvePath(name);
         if (QFileInfo(existing).exists()) {
             QByteArray there;
@@ -316,7 +319,8 @@ LoadResult::Status DATACLASS::useReadOnly(const QString& cause, const QDateTime&
 DATACLASS::RoundStatus DATACLASS::recoverBrokenFile(const QByteArray& original, const QDateTime& modified,
                                                     LoadResult& out) {
     const QString where = SymbolName + kCrLf + FileLocate + Filename;
-    QString cause = NowMode.isEmpty() ? replaceCause(resolvePath(filePath())) : QStringLiteral("バックアップ使用中");
+    QString cause =
+        NowMode.isEmpty() ? replaceCause(resolvePath(filePath())) : QStringLiteral("バックアップ使用中");
     if (!cause.isEmpty())
         return useReadOnly(cause, modified, out);
     QString kept;

@@ -88,8 +88,8 @@ QString writeFailed(const QString& filename, const QString& description) {
 }
 
 QString damagedReadOnly(const QString& symbolAndPath, const QString& cause) {
-    return QStringLiteral("何らかの理由でデータが壊れています。") + kCrLf + kCrLf + symbolAndPath + kCrLf + kCrLf +
-           QStringLiteral("このファイルを書き直すことができないため（") + cause +
+    return QStringLiteral("何らかの理由でデータが壊れています。") + kCrLf + kCrLf + symbolAndPath + kCrLf +
+           kCrLf + QStringLiteral("このファイルを書き直すことができないため（") + cause +
            QStringLiteral("）、読める部分だけを読み取り専用で使います。");
 }
 
@@ -105,7 +105,8 @@ QString badCharacters(const QString& path, int line, const QString& keptAt) {
 QString restoredFrom(int generation, const QString& keptAt) {
     QString text = QStringLiteral("バックアップ") + Str(generation) + QStringLiteral("番をコピーしました。");
     if (!keptAt.isEmpty())
-        text += kCrLf + QStringLiteral("壊れていたファイルは") + keptAt + QStringLiteral("に残してあります。");
+        text +=
+            kCrLf + QStringLiteral("壊れていたファイルは") + keptAt + QStringLiteral("に残してあります。");
     return text;
 }
 

@@ -19,7 +19,6 @@ namespace rupa {
 
 namespace {
 
-
 // A decimal integer with blanks around it and an optional sign, as the file
 // writes it; anything else (or a number past 32 bits) is not a number.
 bool parseInt32(QByteArrayView line, qint32* out) {
@@ -32,8 +31,8 @@ bool parseInt32(QByteArrayView line, qint32* out) {
         ++b;
     qint64 v = 0;
     const auto [end, ec] = std::from_chars(line.data() + b, line.data() + e, v);
-    if (ec != std::errc() || end != line.data() + e || b == e ||
-        v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+    if (ec != std::errc() || end != line.data() + e || b == e || v < std::numeric_limits<qint32>::min() ||
+        v > std::numeric_limits<qint32>::max())
         return false;
     *out = qint32(v);
     return true;

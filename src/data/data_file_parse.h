@@ -23,15 +23,15 @@ struct VersionCheck {
 struct ParsedDataFile {
     enum class Outcome { Complete, Broken };
     Outcome outcome = Outcome::Complete;
-    VersionCheck version;           // the first line: "\"Ver2.15\"" with or without its quotes
+    VersionCheck version; // the first line: "\"Ver2.15\"" with or without its quotes
     // Every record read whole, also when the file is broken further on. (A
     // deque grows without copying itself and gives its memory back as the
     // records are taken from its front.)
     std::deque<RecordPtr> records;
-    int brokenLine = 0;             // 1-based line where a record could not be read
-    int firstBadCharLine = 0;       // 1-based line of the first byte that did not decode; 0: none
-    bool strayTail = false;         // text without a line end after the last record (not read)
-    bool readFailed = false;        // the source failed part way: nothing read counts
+    int brokenLine = 0;       // 1-based line where a record could not be read
+    int firstBadCharLine = 0; // 1-based line of the first byte that did not decode; 0: none
+    bool strayTail = false;   // text without a line end after the last record (not read)
+    bool readFailed = false;  // the source failed part way: nothing read counts
 };
 
 // Where a parse takes its bytes from, piece by piece.

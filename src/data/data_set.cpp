@@ -22,7 +22,6 @@ namespace {
 
 const QString kExePath = QStringLiteral("{exepath}");
 
-
 } // namespace
 
 FileList defaultScheduleList() {

@@ -33,8 +33,7 @@ RecordPoolUse& use() {
 // given back: a block may be freed on another thread than the one that made
 // it (it then joins that thread's list), so no list owns its blocks' memory.
 // The memory is reused by the next load; what a file once needed stays ready.
-template <std::size_t Size, std::size_t Align>
-class BlockPool {
+template <std::size_t Size, std::size_t Align> class BlockPool {
 public:
     static BlockPool& forThisThread() {
         thread_local BlockPool* pool = new BlockPool; // lives as long as the process
@@ -78,12 +77,10 @@ private:
 };
 
 // Hands allocate_shared its one block (the record with its reference counts) from the pool.
-template <typename T>
-struct PoolAllocator {
+template <typename T> struct PoolAllocator {
     using value_type = T;
     PoolAllocator() = default;
-    template <typename U>
-    PoolAllocator(const PoolAllocator<U>&) {}
+    template <typename U> PoolAllocator(const PoolAllocator<U>&) {}
     static_assert(alignof(T) <= 16);
 
     T* allocate(std::size_t n) {
@@ -98,10 +95,7 @@ struct PoolAllocator {
         }
         BlockPool<sizeof(T), alignof(T)>::forThisThread().give(p);
     }
-    template <typename U>
-    bool operator==(const PoolAllocator<U>&) const {
-        return true;
-    }
+    template <typename U> bool operator==(const PoolAllocator<U>&) const { return true; }
 };
 
 } // namespace

@@ -37,11 +37,11 @@ int alarmLeadMinutes(const QString& entry);
 
 // What an entry's action (the text after its lead minutes) asks for.
 enum class AlarmActionKind {
-    None,      // only the lead minutes: nothing happens
-    Voice,     // "Jikandesuyo": the voice file, looped, with the window
-    PlayWav,   // "PlayWav:" + name: that file, looped, with the window
+    None,       // only the lead minutes: nothing happens
+    Voice,      // "Jikandesuyo": the voice file, looped, with the window
+    PlayWav,    // "PlayWav:" + name: that file, looped, with the window
     WindowOnly, // "SiraseruDake": the window and a beep
-    Command,   // anything else: a command line, without the window
+    Command,    // anything else: a command line, without the window
 };
 AlarmActionKind alarmActionKind(const QString& action);
 

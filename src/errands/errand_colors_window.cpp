@@ -74,7 +74,8 @@ frmYoukenColorSet::frmYoukenColorSet()
     fmeColSet[1] = new QGroupBox(this);
     auto* fixed = new QGridLayout(fmeColSet[1]);
     txtMemo = new QPlainTextEdit(fmeColSet[1]);
-    txtMemo->setPlainText(QStringLiteral("これは実験用の文章です。本日は晴天なり。\nこれは実験用の文章です。"));
+    txtMemo->setPlainText(
+        QStringLiteral("これは実験用の文章です。本日は晴天なり。\nこれは実験用の文章です。"));
     txtMemo->setFixedHeight(56);
     cmdColor[0] = new QPushButton(QStringLiteral("字の色"), fmeColSet[1]);
     cmdColor[1] = new QPushButton(QStringLiteral("背景色"), fmeColSet[1]);

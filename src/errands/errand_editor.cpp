@@ -173,8 +173,8 @@ bool appendErrandLog(const QString& folder, const QString& text, const QDateTime
     if (r.ok())
         return true;
     if (message)
-        *message = QStringLiteral("エラー") + QString::number(r.error) + QStringLiteral("\r\n") + r.description +
-                   QStringLiteral("\r\nログを書き込めませんでした。");
+        *message = QStringLiteral("エラー") + QString::number(r.error) + QStringLiteral("\r\n") +
+                   r.description + QStringLiteral("\r\nログを書き込めませんでした。");
     return false;
 }
 

@@ -40,7 +40,9 @@ public:
     int newErrandIcon() const { return NewYoukenIcon > 1000 ? NewYoukenIcon - 1000 : 0; }
 
     int count() const { return int(YoukenList.size()); }
-    YoukenAttr* selected() { return SelYouken >= 0 && SelYouken < count() ? &YoukenList[SelYouken] : nullptr; }
+    YoukenAttr* selected() {
+        return SelYouken >= 0 && SelYouken < count() ? &YoukenList[SelYouken] : nullptr;
+    }
     // A new errand before position p (0-based, clamped to the end); it becomes the selection.
     void insertAt(int p);
     // Removes the selected errand; the selection stays at its place or goes to

@@ -64,8 +64,8 @@ int takeErrandScreenshots(const QString& folder, frmExp*) {
     SampleErrands samples(file);
     const QDate exam = platform::clock().today().addDays(10);
     const RecordPtr a = samples.add(QStringLiteral("牛乳と卵を買う"), 0x000000, 0x0FFFFF, 0);
-    const RecordPtr b = samples.add(QStringLiteral("資格試験まで_COUNTDOWN#") + exam.toString(QStringLiteral("yyyy/MM/dd")) +
-                                        QStringLiteral("#です"),
+    const RecordPtr b = samples.add(QStringLiteral("資格試験まで_COUNTDOWN#") +
+                                        exam.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("#です"),
                                     0xFFFFFF, 0x803000, 0);
     const RecordPtr c = samples.add(QStringLiteral("図書館の本を返す\r\n（二冊）"), 0x202060, 0xC0E0FF, 12);
 

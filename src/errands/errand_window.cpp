@@ -203,7 +203,8 @@ void frmYoukenWrite::buildMenus() {
     mnuSetti = menuBar->addMenu(QStringLiteral("ログ（履歴）"));
     mnuShowLog = mnuSetti->addAction(QStringLiteral("ログ（履歴）を見る"));
     mnuSetti->addSeparator();
-    const std::array<QString, 3> logItems{QStringLiteral("必ずログに加える"), QStringLiteral("削除のたびに確認"),
+    const std::array<QString, 3> logItems{QStringLiteral("必ずログに加える"),
+                                          QStringLiteral("削除のたびに確認"),
                                           QStringLiteral("ログは使用しない")};
     for (int i = 0; i < 3; ++i) {
         mnuLog[size_t(i)] = mnuSetti->addAction(logItems[size_t(i)]);
@@ -376,8 +377,9 @@ void frmYoukenWrite::logDeletion(const QString& text) {
     const int mode = errandLogMode();
     if (mode == 0)
         return;
-    if (mode == 1 && platform::MsgBox(QStringLiteral("消す用件をログに加えますか？"), platform::MsgButtons::YesNo,
-                                      platform::MsgIcon::Question) != platform::MsgResult::Yes)
+    if (mode == 1 &&
+        platform::MsgBox(QStringLiteral("消す用件をログに加えますか？"), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Question) != platform::MsgResult::Yes)
         return;
     QString message;
     if (!appendErrandLog(model.YoukenFile->FileLocate, text, platform::clock().now(), &message))
@@ -493,7 +495,8 @@ bool frmYoukenWrite::writeErrands() {
 }
 
 void frmYoukenWrite::showLog() {
-    const QString path = resolvePath(model.YoukenFile ? model.YoukenFile->FileLocate + kErrandLogFile : kErrandLogFile);
+    const QString path =
+        resolvePath(model.YoukenFile ? model.YoukenFile->FileLocate + kErrandLogFile : kErrandLogFile);
     if (!model.YoukenFile || !QFileInfo(path).isFile()) {
         platform::MsgBox(QStringLiteral("ログファイルはありません。"));
         return;
@@ -517,7 +520,8 @@ void frmYoukenWrite::popupAt(const QPoint& global) {
 }
 
 bool frmYoukenWrite::handleKey(QKeyEvent* e) {
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const bool ctrl = mods == Qt::ControlModifier;
     const bool shiftCtrl = mods == (Qt::ControlModifier | Qt::ShiftModifier);
     const int key = e->key();

@@ -27,13 +27,13 @@ class frmSelectIcon;
 
 // What the errand windows ask of the rest of the program; each is optional.
 struct ErrandHooks {
-    std::function<frmExp*()> memo;             // the memo window, nullptr while it does not exist
-    std::function<void(int topic)> openHelp;   // a topic of the help file
+    std::function<frmExp*()> memo;                // the memo window, nullptr while it does not exist
+    std::function<void(int topic)> openHelp;      // a topic of the help file
     std::function<QPixmap(int icon)> iconPicture; // selectable icon 1..72
     // The colour chooser: the chosen colour, or start when cancelled (0x00BBGGRR).
     // The platform's colour dialog when not set.
     std::function<qint32(qint32 start)> chooseColor;
-    QIcon windowIcon;                          // face 5 of the tray form
+    QIcon windowIcon; // face 5 of the tray form
 };
 qint32 chooseErrandColor(qint32 start, QWidget* parent);
 ErrandHooks& errandHooks();

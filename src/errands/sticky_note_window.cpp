@@ -1,7 +1,7 @@
 #include "errands/sticky_note_window.h"
 
-#include "app/form_position.h"
 #include "app/colors_gui.h"
+#include "app/form_position.h"
 #include "errands/errand_editor.h"
 #include "errands/errand_window.h"
 #include "memo/memo_compose.h"

@@ -6,8 +6,8 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
-#include "memo/sticky_note_board.h"
 #include "memo/memo_rules.h"
+#include "memo/sticky_note_board.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
 

@@ -72,8 +72,7 @@ QPolygon NoticeTail(QSize window, int r, bool tailRight, bool tailBottom) {
     return tail;
 }
 
-frmExpMes::frmExpMes(QWidget* parent)
-    : QWidget(parent, platform::helperWindowFlags(false)) {
+frmExpMes::frmExpMes(QWidget* parent) : QWidget(parent, platform::helperWindowFlags(false)) {
     setObjectName(QStringLiteral("frmExpMes"));
     platform::keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);

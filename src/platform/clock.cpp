@@ -18,8 +18,12 @@ QDateTime ShiftedClock::now() const {
 
 using ClockSlot = ServiceSlot<Clock, SystemClock>;
 
-const Clock& clock() { return ClockSlot::get(); }
+const Clock& clock() {
+    return ClockSlot::get();
+}
 
-std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> clock) { return ClockSlot::set(std::move(clock)); }
+std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> clock) {
+    return ClockSlot::set(std::move(clock));
+}
 
 } // namespace rupa::platform

@@ -50,8 +50,7 @@ QByteArray nativePath(const QString& path) {
 }
 
 // One system call behind the seam: a planned fault sets errno and fails it.
-template <typename Call>
-auto guarded(FileOp op, Call call) -> decltype(call()) {
+template <typename Call> auto guarded(FileOp op, Call call) -> decltype(call()) {
     if (const int injected = FileFaults::check(op)) {
         errno = injected;
         return -1;
@@ -251,8 +250,7 @@ namespace {
 
 // Replaces path with what write puts into a new file beside it: write gets the
 // new file's descriptor and returns how many bytes it wrote, or a failure.
-template <typename Write>
-FileIoResult replaceFileWith(const QString& path, Write write) {
+template <typename Write> FileIoResult replaceFileWith(const QString& path, Write write) {
     // A name that is a folder, or a link we would replace by a plain file, is
     // not ours to replace; nor is a named pipe or a device (a link to one).
     const QFileInfo target(path);
@@ -296,7 +294,8 @@ FileIoResult replaceFileWith(const QString& path, Write write) {
         return abandon(failure(FileOp::Close, errno));
     if (!sized)
         return abandon(failure(FileOp::Write, ENOSPC));
-    if (guarded(FileOp::Rename, [&] { return ::rename(nativeTemp.constData(), nativeFinal.constData()); }) != 0)
+    if (guarded(FileOp::Rename, [&] { return ::rename(nativeTemp.constData(), nativeFinal.constData()); }) !=
+        0)
         return abandon(failure(FileOp::Rename, errno));
     if (gSyncToDisk)
         syncFolderOf(finalPath);

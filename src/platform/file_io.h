@@ -16,7 +16,7 @@ namespace rupa::platform {
 enum class FileOp { Open, Read, Write, Fsync, Close, Rename };
 
 struct FileIoResult {
-    int error = 0;       // errno of the step that failed; 0 on success
+    int error = 0; // errno of the step that failed; 0 on success
     FileOp failedAt = FileOp::Open;
     QString description; // the user-facing cause ("ディスクの空きがありません", or the system's text)
     bool ok() const { return error == 0; }

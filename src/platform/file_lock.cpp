@@ -1,9 +1,9 @@
 #include "platform/file_lock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QElapsedTimer>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

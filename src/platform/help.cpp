@@ -22,7 +22,8 @@ QString helpPagePath(const QString& programFolder, int topic) {
     QString folder = programFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    const QString page = topic > 0 ? QString::number(topic) + QStringLiteral(".html") : QStringLiteral("index.html");
+    const QString page =
+        topic > 0 ? QString::number(topic) + QStringLiteral(".html") : QStringLiteral("index.html");
     return folder + QStringLiteral("help/") + page;
 }
 

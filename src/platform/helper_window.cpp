@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QVariant>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>

@@ -11,15 +11,26 @@ namespace {
 
 bool keptVariable(const QString& name) {
     static const QStringList exact = {
-        QStringLiteral("PATH"),          QStringLiteral("HOME"),     QStringLiteral("USER"),
-        QStringLiteral("LOGNAME"),       QStringLiteral("LANG"),     QStringLiteral("LANGUAGE"),
-        QStringLiteral("DISPLAY"),       QStringLiteral("WAYLAND_DISPLAY"),
-        QStringLiteral("XAUTHORITY"),    QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-        QStringLiteral("TZ"),            QStringLiteral("SHELL"),
-        QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("XDG_SESSION_TYPE"),
-        QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XDG_DATA_DIRS"),
-        QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("XDG_DATA_HOME"),
-        QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CACHE_HOME"),
+        QStringLiteral("PATH"),
+        QStringLiteral("HOME"),
+        QStringLiteral("USER"),
+        QStringLiteral("LOGNAME"),
+        QStringLiteral("LANG"),
+        QStringLiteral("LANGUAGE"),
+        QStringLiteral("DISPLAY"),
+        QStringLiteral("WAYLAND_DISPLAY"),
+        QStringLiteral("XAUTHORITY"),
+        QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+        QStringLiteral("TZ"),
+        QStringLiteral("SHELL"),
+        QStringLiteral("XDG_RUNTIME_DIR"),
+        QStringLiteral("XDG_SESSION_TYPE"),
+        QStringLiteral("XDG_CURRENT_DESKTOP"),
+        QStringLiteral("XDG_DATA_DIRS"),
+        QStringLiteral("XDG_CONFIG_DIRS"),
+        QStringLiteral("XDG_DATA_HOME"),
+        QStringLiteral("XDG_CONFIG_HOME"),
+        QStringLiteral("XDG_CACHE_HOME"),
     };
     return exact.contains(name) || name.startsWith(QLatin1String("LC_"));
 }

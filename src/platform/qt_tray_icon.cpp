@@ -25,8 +25,7 @@ constexpr int kHoverFarPollMs = 2000;
 constexpr int kHoverNearPx = 160;
 } // namespace
 
-TrayIconWindow::TrayIconWindow()
-    : QWidget(nullptr, helperWindowFlags(false) | Qt::WindowStaysOnTopHint) {
+TrayIconWindow::TrayIconWindow() : QWidget(nullptr, helperWindowFlags(false) | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TrayIconWindow"));
     keepOffTaskBar(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -257,7 +256,8 @@ void SystemTrayIcon::watchHover() {
     // Each look at the pointer is a round trip to the display: quick only
     // while the pointer is near the icon, slow while it is far or the area
     // does not say where the icon is.
-    const bool near = area.isValid() && area.adjusted(-kHoverNearPx, -kHoverNearPx, kHoverNearPx, kHoverNearPx).contains(at);
+    const bool near = area.isValid() &&
+                      area.adjusted(-kHoverNearPx, -kHoverNearPx, kHoverNearPx, kHoverNearPx).contains(at);
     const int interval = near ? kHoverPollMs : kHoverFarPollMs;
     if (hover_.interval() != interval)
         hover_.setInterval(interval);

@@ -352,9 +352,9 @@ void QtVideoService::readFrames(const QString& alias, QProcess* player) {
     if (!last || !it->view)
         return;
     auto* bytes = new QByteArray(std::move(last->pixels));
-    const QImage image(reinterpret_cast<uchar*>(bytes->data()), last->size.width(), last->size.height(),
-                       last->bytesPerLine, QImage::Format_RGB32,
-                       [](void* b) { delete static_cast<QByteArray*>(b); }, bytes);
+    const QImage image(
+        reinterpret_cast<uchar*>(bytes->data()), last->size.width(), last->size.height(), last->bytesPerLine,
+        QImage::Format_RGB32, [](void* b) { delete static_cast<QByteArray*>(b); }, bytes);
     it->view->setFrame(image);
 }
 

@@ -5,8 +5,7 @@
 
 namespace rupa::platform {
 
-template <class Service, class Default>
-class ServiceSlot {
+template <class Service, class Default> class ServiceSlot {
 public:
     static Service& get() { return *slot(); }
     // Installs a service (nullptr: the default again) and returns the previous one.

@@ -6,9 +6,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QTimer>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 
 namespace rupa::platform {
 

@@ -44,9 +44,9 @@ public:
         if (!pending_.isEmpty() || broken_ || image.isNull())
             return;
         const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-        pending_ = encodeVideoFrame({rgb.size(), int(rgb.bytesPerLine()),
-                                     QByteArray::fromRawData(reinterpret_cast<const char*>(rgb.constBits()),
-                                                             rgb.sizeInBytes())});
+        pending_ = encodeVideoFrame(
+            {rgb.size(), int(rgb.bytesPerLine()),
+             QByteArray::fromRawData(reinterpret_cast<const char*>(rgb.constBits()), rgb.sizeInBytes())});
         done_ = 0;
         flush();
     }
@@ -66,7 +66,8 @@ public:
 private:
     void flush() {
         while (done_ < pending_.size()) {
-            const ssize_t n = ::write(STDOUT_FILENO, pending_.constData() + done_, size_t(pending_.size() - done_));
+            const ssize_t n =
+                ::write(STDOUT_FILENO, pending_.constData() + done_, size_t(pending_.size() - done_));
             if (n > 0) {
                 done_ += n;
                 continue;
@@ -150,12 +151,13 @@ int runVideoPlayerProcess(int& argc, char** argv) {
         else if (s == QMediaPlayer::InvalidMedia)
             QCoreApplication::exit(1);
     });
-    QObject::connect(&player, &QMediaPlayer::errorOccurred, &app, [](QMediaPlayer::Error e, const QString& text) {
-        if (e == QMediaPlayer::NoError)
-            return;
-        std::fprintf(stderr, "Rupa: video: %s\n", qPrintable(text));
-        QCoreApplication::exit(1);
-    });
+    QObject::connect(&player, &QMediaPlayer::errorOccurred, &app,
+                     [](QMediaPlayer::Error e, const QString& text) {
+                         if (e == QMediaPlayer::NoError)
+                             return;
+                         std::fprintf(stderr, "Rupa: video: %s\n", qPrintable(text));
+                         QCoreApplication::exit(1);
+                     });
     // Started from the event loop, so that an error the backend reports at
     // once still ends it.
     QTimer::singleShot(0, &player, [&player, &file] {

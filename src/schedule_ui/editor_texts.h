@@ -48,9 +48,10 @@ struct EditorTexts {
     QString menuFromClip = QStringLiteral("予定をクリップボードから作製     Shift+Ctrl+V");
 
     QString tooMany = QStringLiteral("一つのエリアには100個までしか入れられません");
-    QString deletePictureEvent = QStringLiteral("この予定は当日になると画像を表示する特別なイベントと関連付けられています。\r\n"
-                                                "消去してしまうと復活できません｡\r\n"
-                                                "それでも消しますか?");
+    QString deletePictureEvent =
+        QStringLiteral("この予定は当日になると画像を表示する特別なイベントと関連付けられています。\r\n"
+                       "消去してしまうと復活できません｡\r\n"
+                       "それでも消しますか?");
     QString nationalHolidays = QStringLiteral("国民の休日のデータは変更できません");
     QString changedBefore = QStringLiteral("あなたが書き換えている間に\r\n");
     QString changedAfter = QStringLiteral("の内容が書き換えられているようです。\r\nそれでも書き換えますか？");

@@ -81,7 +81,8 @@ void frmSelectIcon::hover(int position) {
         return;
     hovered_ = position;
     for (int n = 0; n < kIconPositions; ++n) {
-        imgSchIconAdd[size_t(n)]->setFrameStyle(n == position ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+        imgSchIconAdd[size_t(n)]->setFrameStyle(n == position ? (QFrame::Box | QFrame::Plain)
+                                                              : QFrame::NoFrame);
     }
 }
 

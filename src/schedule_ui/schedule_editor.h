@@ -67,17 +67,17 @@ struct PreviewMark {
 };
 struct PreviewPlan {
     QString dayNumber;
-    int frontColor = 0;  // colour index; front in gColorHalf, shadow in gColorBase …
+    int frontColor = 0;    // colour index; front in gColorHalf, shadow in gColorBase …
     bool ownColor = false; // … or, for a record's own colour, front gColorBase and shadow gColorHalf
     std::vector<PreviewMark> marks;
 };
 
 enum class SaveOutcome {
-    Saved,         // written; the editor shows the saved list
-    Refused,       // national-holiday data: edits discarded
-    KeptTheirs,    // another writer's change and the user chose theirs
-    DayOverflow,   // a range save would put more than 100 records on a day; nothing changed
-    WriteFailed,   // the file could not be written (the user was told); the edits stay
+    Saved,       // written; the editor shows the saved list
+    Refused,     // national-holiday data: edits discarded
+    KeptTheirs,  // another writer's change and the user chose theirs
+    DayOverflow, // a range save would put more than 100 records on a day; nothing changed
+    WriteFailed, // the file could not be written (the user was told); the edits stay
 };
 
 class ScheduleEditor {

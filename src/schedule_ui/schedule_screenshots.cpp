@@ -12,13 +12,13 @@
 #include "schedule_ui/list_screenshots.h"
 #include "schedule_ui/write_window.h"
 
+#include "calendar/calendar_window.h"
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
-#include "calendar/calendar_window.h"
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 namespace rupa {
 
@@ -68,7 +68,8 @@ int takeScheduleScreenshots(const QString& folder) {
     const QDate today = platform::clock().today();
     const QString once = MakeSetDate(KindOnce, today).code;
     SampleSchedules samples(file);
-    samples.add(once, QStringLiteral("歯医者 (午前10時半)"), 1, QStringLiteral("○"), 0, QStringLiteral("0000"), 1);
+    samples.add(once, QStringLiteral("歯医者 (午前10時半)"), 1, QStringLiteral("○"), 0,
+                QStringLiteral("0000"), 1);
     samples.add(groupCode(once, 1), QStringLiteral("母の誕生日"), 5, QStringLiteral("☆"), 0);
     samples.add(groupCode(once, 2), QStringLiteral("企画書の締め切り"), 2, QStringLiteral("◆"), 12,
                 QStringLiteral("0001"));

@@ -8,8 +8,8 @@ namespace rupa {
 
 struct TimeActionTexts {
     QString title = QStringLiteral("時間予定の設定");
-    QStringList leadItems = {QStringLiteral("時間ちょうど"), QStringLiteral("5分前"), QStringLiteral("10分前"),
-                             QStringLiteral("30分前"), QStringLiteral("1時間前")};
+    QStringList leadItems = {QStringLiteral("時間ちょうど"), QStringLiteral("5分前"),
+                             QStringLiteral("10分前"), QStringLiteral("30分前"), QStringLiteral("1時間前")};
     QString ni = QStringLiteral("に");
     QString menuAction = QStringLiteral("アクション決定");
     QString menuNothing = QStringLiteral("特に何もしない");
@@ -27,10 +27,12 @@ struct TimeActionTexts {
     QString commandTitle = QStringLiteral("時間になったらコマンドを実行");
     QString commandPrompt = QStringLiteral("実行するコマンドを書いてください。") + QStringLiteral("\r\n") +
                             QStringLiteral("作業フォルダはこのソフトのインストールされているフォルダです。") +
-                            QStringLiteral("\r\n\r\n") + QStringLiteral("ヒント）Start https://www.debian.org/") +
+                            QStringLiteral("\r\n\r\n") +
+                            QStringLiteral("ヒント）Start https://www.debian.org/") +
                             QStringLiteral(" 等と書く事でブラウザを立ちあげることも可能です。");
     QString testRecordText = QStringLiteral("テストです。");
-    QString midnightRefused = QStringLiteral("すいません、日が変わる時間以前に知らせるようには設定できません。");
+    QString midnightRefused =
+        QStringLiteral("すいません、日が変わる時間以前に知らせるようには設定できません。");
 };
 const TimeActionTexts& timeActionTexts();
 

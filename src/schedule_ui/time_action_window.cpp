@@ -118,7 +118,10 @@ frmWriteTimeYotei::frmWriteTimeYotei() {
         okPressed = true;
         emit answered();
     });
-    connect(mnuNanimosinai, &QAction::triggered, this, [this] { action.clear(); ShowActionText(); });
+    connect(mnuNanimosinai, &QAction::triggered, this, [this] {
+        action.clear();
+        ShowActionText();
+    });
     connect(mnuJikandesuyo, &QAction::triggered, this, [this] {
         action = QStringLiteral("Jikandesuyo");
         ShowActionText();
@@ -128,7 +131,8 @@ frmWriteTimeYotei::frmWriteTimeYotei() {
         ShowActionText();
     });
     connect(mnuHelp, &QAction::triggered, this, [] {
-        platform::MsgBox(timeActionTexts().helpText, platform::MsgButtons::Ok, platform::MsgIcon::Information);
+        platform::MsgBox(timeActionTexts().helpText, platform::MsgButtons::Ok,
+                         platform::MsgIcon::Information);
     });
     connect(mnuExecFile, &QAction::triggered, this, &frmWriteTimeYotei::chooseFile);
     connect(mnuWriteMail, &QAction::triggered, this, &frmWriteTimeYotei::chooseMail);
@@ -148,7 +152,8 @@ void frmWriteTimeYotei::ShowActionText() {
 }
 
 void frmWriteTimeYotei::buildSoundMenu() {
-    const QStringList files = QDir(gProgramFolder).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(gProgramFolder).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
     for (size_t n = 0; n < size_t(files.size()); ++n) {
         if (n >= mnuPLayWav.size()) {
             auto* entry = new QAction(mnuMPlayWav);
@@ -177,7 +182,8 @@ void frmWriteTimeYotei::popupActionMenu() {
 
 void frmWriteTimeYotei::chooseFile() {
     const auto& choose = writeWindowHooks().chooseFile;
-    const QString file = choose ? choose(this) : QFileDialog::getOpenFileName(this, QString(), gProgramFolder);
+    const QString file =
+        choose ? choose(this) : QFileDialog::getOpenFileName(this, QString(), gProgramFolder);
     action = fileAction(file);
     ShowActionText();
 }

@@ -25,8 +25,8 @@ public:
     // The dialog while TimeYotei runs, or nullptr.
     static frmWriteTimeYotei* current();
 
-    int lead = 0;     // minutes before the time
-    QString action;   // what to do
+    int lead = 0;   // minutes before the time
+    QString action; // what to do
     bool okPressed = false;
 
     QComboBox* cmbTime = nullptr;

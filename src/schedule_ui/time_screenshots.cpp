@@ -61,8 +61,7 @@ int takeTimeScreenshots(const QString& folder, DATACLASS* file, const QDate& day
     editor->cmbHour[1]->setCurrentText(QStringLiteral("15"));
     editor->times().setAction(0, QStringLiteral("010SiraseruDake"));
     editor->times().setAction(1, QStringLiteral("000PlayWav:ojikan.wav"));
-    for (int k = 0; k < 2; ++k)
-    {
+    for (int k = 0; k < 2; ++k) {
         editor->txtExpTimeYotei[k]->setText(DescribeTimeAction(editor->times().TimeActions[size_t(k)]));
         editor->txtExpTimeYotei[k]->setCursorPosition(0);
     }
@@ -85,7 +84,8 @@ int takeTimeScreenshots(const QString& folder, DATACLASS* file, const QDate& day
     record.Memo = QStringLiteral("保険証を忘れずに");
     frmAlarm::SETUP(record, QStringLiteral("000SiraseruDake"));
     QApplication::processEvents();
-    failures += frmAlarm::current() && save(frmAlarm::current()->grab(), folder, QStringLiteral("alarm.png")) ? 0 : 1;
+    failures +=
+        frmAlarm::current() && save(frmAlarm::current()->grab(), folder, QStringLiteral("alarm.png")) ? 0 : 1;
     frmAlarm::closeCurrent();
     return failures;
 }

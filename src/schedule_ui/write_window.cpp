@@ -262,7 +262,8 @@ void frmWriteNew::buildListButtons(int top, int x) {
 void frmWriteNew::buildClosingButtons(int top, int x) {
     const EditorTexts& t = editorTexts();
     const QString okTexts[] = {t.ok, t.cancel, t.store};
-    const QRect okPlaces[] = {{x, top + 214, 282, 30}, {x, top + 250, 138, 26}, {x + 144, top + 250, 138, 26}};
+    const QRect okPlaces[] = {
+        {x, top + 214, 282, 30}, {x, top + 250, 138, 26}, {x + 144, top + 250, 138, 26}};
     for (int i = 0; i < 3; ++i) {
         cmdOk[i] = new QPushButton(okTexts[i], this);
         cmdOk[i]->setObjectName(QStringLiteral("cmdOk%1").arg(i));
@@ -565,7 +566,8 @@ void frmWriteNew::RefreshViews() {
 }
 
 bool frmWriteNew::handleKey(QKeyEvent* e) {
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && mods == Qt::ControlModifier) {
         save(0); // the line feed of Ctrl+Enter never reaches the text
@@ -602,7 +604,8 @@ bool frmWriteNew::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     for (size_t n = 0; n < lblSchList.size(); ++n) {
-        if ((watched == lblSchList[n] || watched == imgSchList[n]) && event->type() == QEvent::MouseButtonPress) {
+        if ((watched == lblSchList[n] || watched == imgSchList[n]) &&
+            event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
                 ed_.SelectRow(int(n) + 1);
@@ -626,7 +629,8 @@ bool frmWriteNew::eventFilter(QObject* watched, QEvent* event) {
 void frmWriteNew::closeEvent(QCloseEvent* event) {
     ed_.abandonUnsaved();
     SaveFormPosition(*this);
-    saveDataSetting(QStringLiteral("frmWriteSyousai"), showDetail_ ? QStringLiteral("1") : QStringLiteral("0"));
+    saveDataSetting(QStringLiteral("frmWriteSyousai"),
+                    showDetail_ ? QStringLiteral("1") : QStringLiteral("0"));
     QWidget::closeEvent(event);
 }
 

@@ -106,9 +106,10 @@ void frmWriteNew::colourRows() {
         }
         // The icon sits over the caption's leading blanks; the margin keeps the text clear of it.
         const int blanks = lblSchList[n]->fontMetrics().horizontalAdvance(QStringLiteral("    "));
-        lblSchList[n]->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; padding-left: %3px; }")
-                                         .arg(back.name(), text.name())
-                                         .arg(std::max(rowHeight_ + 2 - blanks, 0)));
+        lblSchList[n]->setStyleSheet(
+            QStringLiteral("QLabel { background-color: %1; color: %2; padding-left: %3px; }")
+                .arg(back.name(), text.name())
+                .arg(std::max(rowHeight_ + 2 - blanks, 0)));
     }
 }
 
@@ -159,7 +160,8 @@ void frmWriteNew::DrawPreview() {
     QFont markFont = font();
     markFont.setPixelSize(12);
     p.setFont(markFont);
-    const int markX = std::max(dayLeft - QFontMetrics(markFont).horizontalAdvance(QStringLiteral("＿")) - 2, 2);
+    const int markX =
+        std::max(dayLeft - QFontMetrics(markFont).horizontalAdvance(QStringLiteral("＿")) - 2, 2);
     for (const PreviewMark& m : plan.marks) {
         const int y = dayRect.top() + m.drop;
         p.setPen(tableColor(gColorBase, m.color));

@@ -85,7 +85,8 @@ void frmWriteNew::buildTimeBar() {
         imgSisin[k]->setAlignment(Qt::AlignCenter);
         imgSisin[k]->setFont(small);
         imgSisin[k]->setGeometry(kBarLeft - kKnobWidth / 2, k == 0 ? 0 : 13, kKnobWidth, 10);
-        imgSisin[k]->setStyleSheet(k == 0 ? QStringLiteral("color: #c00000") : QStringLiteral("color: #0040c0"));
+        imgSisin[k]->setStyleSheet(k == 0 ? QStringLiteral("color: #c00000")
+                                          : QStringLiteral("color: #0040c0"));
     }
     for (int k = 0; k < 2; ++k) {
         lblSenser[k] = new KnobLane(
@@ -179,8 +180,7 @@ void frmWriteNew::showTimeBoxes(int k) {
 }
 
 void frmWriteNew::showTimeDescriptions() {
-    for (int k = 0; k < 2; ++k)
-    {
+    for (int k = 0; k < 2; ++k) {
         txtExpTimeYotei[k]->setText(DescribeTimeAction(times_.TimeActions[size_t(k)]));
         txtExpTimeYotei[k]->setCursorPosition(0); // the lead time first
     }

@@ -25,8 +25,8 @@ class Clock;
 
 struct DueAlarm {
     RecordPtr record;
-    QString entry;    // the action entry with its lead minutes
-    QDateTime dueAt;  // the minute it was due
+    QString entry;   // the action entry with its lead minutes
+    QDateTime dueAt; // the minute it was due
 };
 
 // Entries of the records (one day's occurrences) due in the minutes of the

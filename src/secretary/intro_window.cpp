@@ -6,12 +6,12 @@
 #include "secretary/intro_logic.h"
 
 #include <QCloseEvent>
-#include <QDate>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

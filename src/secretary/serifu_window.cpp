@@ -4,8 +4,8 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
-#include "platform/message_box.h"
 #include "platform/helper_window.h"
+#include "platform/message_box.h"
 #include "platform/screen.h"
 #include "secretary/faces.h"
 

@@ -144,7 +144,8 @@ bool isGreeting(int index) {
 }
 
 bool silentLine(int index) {
-    return index == 1000 || (index >= breakComingLine(0) && index <= breakTakenLine(99) && index != kLineWelcomeBack) ||
+    return index == 1000 ||
+           (index >= breakComingLine(0) && index <= breakTakenLine(99) && index != kLineWelcomeBack) ||
            index == kLineBatteryFull;
 }
 

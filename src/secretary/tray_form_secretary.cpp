@@ -19,10 +19,10 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <vector>
 
 namespace rupa {
@@ -58,7 +58,8 @@ void frmTaskTray::startTray() {
         // runs an event loop of its own, and quitting removes the icon, whose
         // desktop window may then be deleted while it still delivers the click.
         owner_.Tray->onMouse = [this](platform::TrayMouse e) {
-            QMetaObject::invokeMethod(this, [this, e] { Form_MouseMove(e); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, e] { Form_MouseMove(e); }, Qt::QueuedConnection);
         };
         // The desktop icon (where there is no notification area) stays where the user put it.
         const platform::Screen& screen = platform::screen();

@@ -38,7 +38,8 @@ int clampFontSize(const QString& text) {
 QSize previewSize(QSize picture, int twipsPerPixelX, int twipsPerPixelY) {
     if (picture.isEmpty())
         return QSize();
-    const QSize box(kPreviewWidthTwips / std::max(1, twipsPerPixelX), kPreviewHeightTwips / std::max(1, twipsPerPixelY));
+    const QSize box(kPreviewWidthTwips / std::max(1, twipsPerPixelX),
+                    kPreviewHeightTwips / std::max(1, twipsPerPixelY));
     if (picture.width() <= box.width() && picture.height() <= box.height())
         return picture;
     QSize s = picture.scaled(box, Qt::KeepAspectRatio);
@@ -62,9 +63,10 @@ QStringList patternFilters(const QString& pattern) {
 }
 
 QString networkPathPrompt() {
-    return QStringLiteral("ネットワークパスを入力してください。\r\n\r\n"
-                          "例: /mnt/fileserver/share/rupa （マウントしたコンピュータ名の下のフォルダ）\r\n"
-                          "コンピュータ名の下にフォルダ名を少なくとも一つ指定しなければいけないことに気をつけてください。");
+    return QStringLiteral(
+        "ネットワークパスを入力してください。\r\n\r\n"
+        "例: /mnt/fileserver/share/rupa （マウントしたコンピュータ名の下のフォルダ）\r\n"
+        "コンピュータ名の下にフォルダ名を少なくとも一つ指定しなければいけないことに気をつけてください。");
 }
 
 } // namespace rupa

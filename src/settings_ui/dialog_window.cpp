@@ -35,7 +35,12 @@ constexpr int kMargin = 6;
 
 QString colorStyle(const Rgb& bg, const Rgb& fg) {
     return QStringLiteral("background-color: rgb(%1,%2,%3); color: rgb(%4,%5,%6); border: 1px solid #808080;")
-        .arg(bg.r).arg(bg.g).arg(bg.b).arg(fg.r).arg(fg.g).arg(fg.b);
+        .arg(bg.r)
+        .arg(bg.g)
+        .arg(bg.b)
+        .arg(fg.r)
+        .arg(fg.g)
+        .arg(fg.b);
 }
 
 Rgb systemColor(int index) {
@@ -97,9 +102,8 @@ void frmDialog::buildFileFace() {
         }
         showFolder(root);
     });
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        showFolder(QDir(folder_).absoluteFilePath(item->text()));
-    });
+    connect(Dir1, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { showFolder(QDir(folder_).absoluteFilePath(item->text())); });
     connect(File1, &QListWidget::currentRowChanged, this, [this] { fileClicked(); });
     connect(Command7, &QPushButton::clicked, this, [this] { networkPath(); });
     connect(Command1, &QPushButton::clicked, this, [this] {
@@ -140,8 +144,8 @@ void frmDialog::fileClicked() {
     const QImage picture = reader.read();
     if (picture.isNull())
         return; // no picture: an empty preview
-    Image1->setPixmap(QPixmap::fromImage(picture.scaled(previewSize(picture.size()), Qt::IgnoreAspectRatio,
-                                                        Qt::SmoothTransformation)));
+    Image1->setPixmap(QPixmap::fromImage(
+        picture.scaled(previewSize(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 void frmDialog::networkPath() {
@@ -190,7 +194,8 @@ void frmDialog::buildColorFace() {
     lblColor = new QLabel(fmeColor);
     lblColor->setGeometry(200, 0, 84, 46);
     lblColor->setAlignment(Qt::AlignCenter);
-    const std::array<QString, 3> names = {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")};
+    const std::array<QString, 3> names = {QStringLiteral("Red"), QStringLiteral("Green"),
+                                          QStringLiteral("Blue")};
     for (int i = 0; i < 3; ++i) {
         auto* name = new QLabel(names[size_t(i)], fmeColor);
         name->setGeometry(0, 54 + i * 26, 40, 22);
@@ -324,9 +329,11 @@ void frmDialog::buildFontFace() {
         lblFontTest->setFont(sampleFont_);
         centreSample();
     });
-    connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) { sizeChanged(t, false); });
+    connect(Combo1, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { sizeChanged(t, false); });
     connect(Combo1, &QComboBox::textActivated, this, [this](const QString& t) { sizeChanged(t, true); });
-    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, [this] { sizeChanged(Combo1->currentText(), true); });
+    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { sizeChanged(Combo1->currentText(), true); });
     connect(Command5, &QPushButton::clicked, this, [this] { answer = 1; });
     connect(Command6, &QPushButton::clicked, this, [this] { answer = 2; });
 }

@@ -34,11 +34,13 @@ std::vector<WebLink> findWebLinks(const QString& programFolder) {
     if (!dir.exists())
         return links;
     // Sorted by name so that the same files always give the same four items.
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files =
+        dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& f : files) {
         if (int(links.size()) == kMaxWebLinks)
             break;
-        if (f.suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) != 0 || f.completeBaseName().isEmpty())
+        if (f.suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) != 0 ||
+            f.completeBaseName().isEmpty())
             continue;
         links.push_back(WebLink{f.fileName().chopped(4), f.absoluteFilePath()});
     }

@@ -42,8 +42,8 @@ bool grabWindow(QWidget& w, const QString& folder, const QString& name) {
 }
 
 int mainMenuPicture(const QString& folder) {
-    const QStringList keys = {QStringLiteral("CalTop"), QStringLiteral("CalLeft"), QStringLiteral("CalHeight"),
-                              QStringLiteral("WeekMonthMode")};
+    const QStringList keys = {QStringLiteral("CalTop"), QStringLiteral("CalLeft"),
+                              QStringLiteral("CalHeight"), QStringLiteral("WeekMonthMode")};
     QStringList saved;
     for (const QString& key : keys)
         saved << dataSetting(key);
@@ -62,7 +62,8 @@ int mainMenuPicture(const QString& folder) {
         settle(200);
         QPixmap picture = cal->grab();
         QPixmap items = menu->mnuAllManu->grab();
-        const QPoint sub(at.x() + items.width() - 4, at.y() + menu->mnuAllManu->actionGeometry(menu->mnuCalMekuru->menuAction()).top());
+        const QPoint sub(at.x() + items.width() - 4,
+                         at.y() + menu->mnuAllManu->actionGeometry(menu->mnuCalMekuru->menuAction()).top());
         {
             // The page-turning sub menu shown beside its item.
             menu->mnuAllManu->setActiveAction(menu->mnuCalMekuru->menuAction());

@@ -76,7 +76,8 @@ void frmMenu::addWindowItems() {
     mnuAGoyou = m->addAction(QStringLiteral("何かご用でしょうか。"));
     mnuAGoyou->setShortcut(QKeySequence(Qt::Key_F3));
     mnuAGoyou->setVisible(false);
-    connect(mnuAGoyou, &QAction::triggered, this, [this] { popupAllMenu(QCursor::pos(), MenuHost::Calendar); });
+    connect(mnuAGoyou, &QAction::triggered, this,
+            [this] { popupAllMenu(QCursor::pos(), MenuHost::Calendar); });
     mnuAD = m->addSeparator();
     mnuAD->setVisible(false);
 

@@ -83,9 +83,9 @@ using platform::FileOp;
 // over by what little a start sets: the defaults live in memory, the user
 // hears about it once, and the next clean read goes on as usual.
 TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
-    const QByteArray original = test::cp932(
-        "[Setting]\r\nClearTimeLong=30\r\n\r\n[CheckBeforeEnd]\r\nUseCheck=True\r\n\r\n"
-        "[Memo]\r\nColor=255\r\n\r\n[Other]\r\n名前=値\r\n");
+    const QByteArray original =
+        test::cp932("[Setting]\r\nClearTimeLong=30\r\n\r\n[CheckBeforeEnd]\r\nUseCheck=True\r\n\r\n"
+                    "[Memo]\r\nColor=255\r\n\r\n[Other]\r\n名前=値\r\n");
     for (const auto& [op, error] : {std::pair{FileOp::Open, EACCES}, std::pair{FileOp::Read, EIO}}) {
         test::TestEnv env;
         env.useUser(QStringLiteral("u"));
@@ -95,8 +95,9 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
         EXPECT_EQ(ReadIniValue(QStringLiteral("Timer"), QStringLiteral("Minutes"), QStringLiteral("45")),
                   QStringLiteral("45"));
         FileFaults::failAt(op, 1, error);
-        EXPECT_EQ(ReadIniValue(QStringLiteral("Setting"), QStringLiteral("ClearTimeLong"), QStringLiteral("45")),
-                  QStringLiteral("45"));
+        EXPECT_EQ(
+            ReadIniValue(QStringLiteral("Setting"), QStringLiteral("ClearTimeLong"), QStringLiteral("45")),
+            QStringLiteral("45"));
         FileFaults::failAt(op, 1, error);
         EXPECT_FALSE(WriteIniValue(QStringLiteral("Memo"), QStringLiteral("Color"), QStringLiteral("0")));
         EXPECT_EQ(env.readFile(QStringLiteral("u/Rupa.ini")), original);
@@ -109,8 +110,7 @@ TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten) {
         FileFaults::clear();
         EXPECT_EQ(ReadIniValue(QStringLiteral("Timer"), QStringLiteral("Minutes"), QStringLiteral("45")),
                   QStringLiteral("45"));
-        EXPECT_EQ(env.readFile(QStringLiteral("u/Rupa.ini")),
-                  original + "\r\n[Timer]\r\nMinutes=45\r\n");
+        EXPECT_EQ(env.readFile(QStringLiteral("u/Rupa.ini")), original + "\r\n[Timer]\r\nMinutes=45\r\n");
     }
 }
 
@@ -124,7 +124,8 @@ TEST(IniFile, LinesItDoesNotChangeKeepTheirBytes) {
     ASSERT_TRUE(WriteIniValue(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("9"), file));
     ASSERT_TRUE(WriteIniValue(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("あ"), file));
     EXPECT_EQ(env.readFile(QStringLiteral("b.ini")),
-              "[A]\r\nk=9\r\nraw=\x82\xA0\xFF\x80 x\r\n; note\n[B]\nz=\xE9t\xE9\r\n" + test::cp932("y=あ\r\n"));
+              "[A]\r\nk=9\r\nraw=\x82\xA0\xFF\x80 x\r\n; note\n[B]\nz=\xE9t\xE9\r\n" +
+                  test::cp932("y=あ\r\n"));
 }
 
 } // namespace

@@ -200,7 +200,8 @@ TEST(SettingsStore, ADamagedFileIsKeptAsideAndWhatParsesIsUsed) {
         {"cut off, earlier copy", kDataHeader + "\"UserName\"=\"hanako\"\n\"Na", "hanako", true},
         {"binary", QByteArray("\x00\x01\xFF\xFE\x7F garbage\n\x00\"UserName\"=", 26), QString(), false},
         {"empty", QByteArray(), QString(), false},
-        {"no header", "[HKEY_CURRENT_USER\\Software\\Kelpo\\Rupa\\Data]\n\"UserName\"=\"taro\"\n", "taro", false},
+        {"no header", "[HKEY_CURRENT_USER\\Software\\Kelpo\\Rupa\\Data]\n\"UserName\"=\"taro\"\n", "taro",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,7 +240,8 @@ TEST(SettingsStore, AFileThatCannotBeReadIsNeverWritten) {
         FileOp op;
         int error;
     };
-    const Case cases[] = {{"folder", FileOp::Open, 0}, {"no permission", FileOp::Open, EACCES},
+    const Case cases[] = {{"folder", FileOp::Open, 0},
+                          {"no permission", FileOp::Open, EACCES},
                           {"I/O error", FileOp::Read, EIO}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,8 +263,8 @@ TEST(SettingsStore, AFileThatCannotBeReadIsNeverWritten) {
         EXPECT_FALSE(env.settings().canSave());
         ASSERT_EQ(env.box().texts().size(), 1);
         EXPECT_TRUE(env.box().texts().first().contains(QStringLiteral("設定を保存できません")));
-        EXPECT_TRUE(env.box().texts().first().contains(
-            platform::describeFileError(c.error == 0 ? EISDIR : c.error)));
+        EXPECT_TRUE(
+            env.box().texts().first().contains(platform::describeFileError(c.error == 0 ? EISDIR : c.error)));
         if (c.error == 0) {
             EXPECT_TRUE(QFileInfo(file).isDir());
         } else {
@@ -294,7 +296,8 @@ TEST(SettingsStore, AFailedSaveKeepsTheOldFileAndIsToldOnce) {
     FileFaults::clear();
     EXPECT_TRUE(saveDataSetting(QStringLiteral("D"), QStringLiteral("4")));
     platform::SettingsBackend fresh(env.settingsFile());
-    EXPECT_EQ(fresh.values(platform::kCurrentUserRoot, QStringLiteral("Software\\Kelpo\\Rupa\\Data")).size(), 4);
+    EXPECT_EQ(fresh.values(platform::kCurrentUserRoot, QStringLiteral("Software\\Kelpo\\Rupa\\Data")).size(),
+              4);
 }
 
 // A line whose bytes are not UTF-8 (written by another tool) comes back byte
@@ -314,15 +317,18 @@ TEST(SettingsStore, UndecodableLinesKeepTheirBytes) {
 // the same before and after the next save (found by the settings fuzzer).
 TEST(SettingsStore, AKeyNamedTwiceIsOneKey) {
     test::TestEnv env;
-    writeSettingsFile(env.settingsFile(), "Rupa settings 1\n[HKEY_CURRENT_USER\\X]\n[hkey_current_user\\x]\n\"a\"=\"b\"\n");
+    writeSettingsFile(env.settingsFile(),
+                      "Rupa settings 1\n[HKEY_CURRENT_USER\\X]\n[hkey_current_user\\x]\n\"a\"=\"b\"\n");
     const auto read = [] {
-        return platform::settingsBackend().value(platform::kCurrentUserRoot, QStringLiteral("x"), QStringLiteral("a"));
+        return platform::settingsBackend().value(platform::kCurrentUserRoot, QStringLiteral("x"),
+                                                 QStringLiteral("a"));
     };
     EXPECT_EQ(read(), QStringLiteral("b"));
     ASSERT_TRUE(platform::settingsBackend().setValue(platform::kCurrentUserRoot, QStringLiteral("Y"),
                                                      QStringLiteral("c"), QStringLiteral("d")));
     platform::SettingsBackend reloaded(env.settingsFile());
-    EXPECT_EQ(reloaded.value(platform::kCurrentUserRoot, QStringLiteral("X"), QStringLiteral("a")), QStringLiteral("b"));
+    EXPECT_EQ(reloaded.value(platform::kCurrentUserRoot, QStringLiteral("X"), QStringLiteral("a")),
+              QStringLiteral("b"));
     EXPECT_EQ(read(), QStringLiteral("b"));
 }
 

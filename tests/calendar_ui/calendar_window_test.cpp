@@ -7,9 +7,9 @@
 #include "calendar/calendar_design.h"
 #include "calendar/calendar_layout.h"
 #include "calendar/calendar_toolbox.h"
-#include "support/schedule_set_fixture.h"
 #include "memo/fortunes.h"
 #include "memo/notice_window.h"
+#include "support/schedule_set_fixture.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -336,7 +336,9 @@ TEST_F(CalendarWindowTest, PointingShowsTheDayTooltipUnlessSwitchedOff) {
 // when the first movement already lands on the next day.
 TEST_F(CalendarWindowTest, DraggingOverDaysOpensTheEditorOnTheRange) {
     std::vector<std::tuple<QDate, QDate, int>> opened;
-    calendarHooks().openEditor = [&](const QDate& a, const QDate& b, int kind) { opened.emplace_back(a, b, kind); };
+    calendarHooks().openEditor = [&](const QDate& a, const QDate& b, int kind) {
+        opened.emplace_back(a, b, kind);
+    };
     frmCal& c = open();
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
@@ -553,7 +555,8 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
         for (int i = 0; i < 3; ++i) {
             if (c.headingLabel(i).visible && !c.headingLabel(i).caption.isEmpty())
                 EXPECT_FALSE(headingInk(c.headingLabel(i)).intersects(names))
-                    << "heading " << i << " \"" << c.headingLabel(i).caption.toStdString() << "\" over the weekday names";
+                    << "heading " << i << " \"" << c.headingLabel(i).caption.toStdString()
+                    << "\" over the weekday names";
         }
         for (int i = 0; i <= kLastMonthCell; ++i) {
             const CalLabel& day = c.dayLabel(i);

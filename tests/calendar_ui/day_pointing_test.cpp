@@ -80,7 +80,8 @@ TEST(DayPointing, MovingWithinTheDraggedCellRebuildsNothing) {
 }
 
 TEST(CalendarKeys, EveryKeyOfTheTable) {
-    const Qt::KeyboardModifiers none, shift(Qt::ShiftModifier), ctrl(Qt::ControlModifier), alt(Qt::AltModifier);
+    const Qt::KeyboardModifiers none, shift(Qt::ShiftModifier), ctrl(Qt::ControlModifier),
+        alt(Qt::AltModifier);
     struct Case {
         int key;
         Qt::KeyboardModifiers mods;

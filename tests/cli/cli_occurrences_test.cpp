@@ -104,7 +104,8 @@ TEST(CliOccurrences, BadArgumentsSayWhatIsWrong) {
         {{u, user, "day", "2019-2-3"}, "2019-2-3: no such date\n"},
         {{u, user, "day"}, "usage: rupa-cli day YYYY-MM-DD\n"},
         {{u, user, "memo", "--date", "2019-04-31"}, "2019-04-31: no such date\n"},
-        {{u, user, "describe", "2101-01-01"}, "describe: 2101-01-01: days from 1873-01-01 to 2100-12-31 only\n"},
+        {{u, user, "describe", "2101-01-01"},
+         "describe: 2101-01-01: days from 1873-01-01 to 2100-12-31 only\n"},
         {{u, "../u", "version"}, "--user: ../u: not a plain user name\n"},
         {{u, "a/b", "records"}, "--user: a/b: not a plain user name\n"},
         {{u}, "--user: needs a value\n"},
@@ -122,14 +123,16 @@ TEST(CliOccurrences, BadArgumentsSayWhatIsWrong) {
     }
     const CliResult unknown = runRaw(f.env.programFolder(), {"--frob", "version"});
     EXPECT_EQ(unknown.rc, 2);
-    EXPECT_TRUE(unknown.err.startsWith("--frob: unknown option\nusage: rupa-cli")) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.startsWith("--frob: unknown option\nusage: rupa-cli"))
+        << unknown.err.toStdString();
     const CliResult nope = runRaw(f.env.programFolder(), {"nope"});
     EXPECT_TRUE(nope.err.startsWith("nope: unknown command\nusage: rupa-cli")) << nope.err.toStdString();
 }
 
 TEST(CliOccurrences, HelpGoesToStandardOutput) {
     CliFolder f;
-    for (const QStringList& args : {QStringList{"--help"}, QStringList{"lunar", "--help"}, QStringList{"-h"}}) {
+    for (const QStringList& args :
+         {QStringList{"--help"}, QStringList{"lunar", "--help"}, QStringList{"-h"}}) {
         const CliResult r = runRaw(f.env.programFolder(), args);
         EXPECT_EQ(r.rc, 0);
         EXPECT_TRUE(r.out.startsWith("usage: rupa-cli")) << r.out.toStdString();
@@ -144,7 +147,8 @@ TEST(CliOccurrences, WithoutAUserOnlyTheProgramFoldersDaysAreRead) {
     CliFolder f;
     const CliResult holidays = runRaw(f.env.programFolder(), {"holidays", "2019"});
     EXPECT_EQ(holidays.rc, 0) << holidays.err.toStdString();
-    EXPECT_TRUE(holidays.out.startsWith("2019-01-01\t元日\n2019-01-14\t成人の日\n")) << holidays.out.toStdString();
+    EXPECT_TRUE(holidays.out.startsWith("2019-01-01\t元日\n2019-01-14\t成人の日\n"))
+        << holidays.out.toStdString();
     EXPECT_TRUE(holidays.out.contains("2019-11-04\t振替休日\n"));
     const CliResult lunar = runRaw(f.env.programFolder(), {"lunar", "2019-11-03"});
     EXPECT_EQ(lunar.rc, 0) << lunar.err.toStdString();

@@ -87,13 +87,16 @@ TEST(Cli, RecordsListsBothSetsAndCreatesNothing) {
 // records printed, nothing written, and no question loop.
 TEST(Cli, DamagedFilesAreReadOnceAndLeftAlone) {
     const QByteArray header("\"Ver2.15\"\r\n\r\n\r\n");
-    const QByteArray good = header + "\r\nSch 1/ 1\r\na\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n";
+    const QByteArray good =
+        header + "\r\nSch 1/ "
+                 "1\r\na\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n";
     const std::pair<const char*, QByteArray> shapes[] = {
         {"truncated", good + "\r\nSch 2/ 2\r\nb\r\n"},
         {"binary", QByteArray("\x00\x01\xFF\r\n\x00", 6)},
         {"empty", QByteArray()},
         {"CR LF only", "\r\n\r\n"},
-        {"bad number", good + "\r\nSch 2/ 2\r\nb\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n99999999999\r\n"},
+        {"bad number",
+         good + "\r\nSch 2/ 2\r\nb\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n99999999999\r\n"},
     };
     for (const auto& [name, bytes] : shapes) {
         test::TestEnv env;
@@ -101,10 +104,12 @@ TEST(Cli, DamagedFilesAreReadOnceAndLeftAlone) {
         env.writeFile(QStringLiteral("u/Schedule.his"), bytes);
         const CliRun r = runCli({QStringLiteral("records")}, env.programFolder());
         EXPECT_EQ(r.rc, 0) << name;
-        const QStringList errLines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("Schedule.his"));
+        const QStringList errLines =
+            r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("Schedule.his"));
         EXPECT_EQ(errLines.size(), 1) << name << ": " << r.err.toStdString();
         if (bytes.startsWith(good))
-            EXPECT_TRUE(r.out.startsWith(QStringLiteral("個人\tSch 1/ 1\t\ta\t"))) << name << r.out.toStdString();
+            EXPECT_TRUE(r.out.startsWith(QStringLiteral("個人\tSch 1/ 1\t\ta\t")))
+                << name << r.out.toStdString();
         EXPECT_EQ(env.readFile(QStringLiteral("u/Schedule.his")), bytes) << name;
         EXPECT_FALSE(QDir(env.programFolder() + QStringLiteral("u/BackUp")).exists()) << name;
         env.settings().setReadOnly(false);

@@ -31,17 +31,17 @@ QByteArray record(const QByteArray& setDate, const QByteArray& naiyou, const QBy
     QByteArray r;
     for (const QByteArray& line :
          {QByteArray(), setDate, naiyou, QByteArray("##EndNaiyou##hisnon"), QByteArray("memo"),
-          QByteArray("##EndMemo##hisnon"), QByteArray("8"), QByteArray("3"), QByteArray("12"), QByteArray("\x81\x9B"),
-          QByteArray("1000"), QByteArray(), QByteArray()})
+          QByteArray("##EndMemo##hisnon"), QByteArray("8"), QByteArray("3"), QByteArray("12"),
+          QByteArray("\x81\x9B"), QByteArray("1000"), QByteArray(), QByteArray()})
         r += line + eol;
     return r;
 }
 
 // Everything a parse tells, with the records as the bytes a save writes.
 QByteArray summary(const ParsedDataFile& p) {
-    QByteArray s = QByteArray::number(int(p.outcome)) + ' ' + QByteArray::number(int(p.version.version)) + ' ' +
-                   QByteArray::number(p.brokenLine) + ' ' + QByteArray::number(p.firstBadCharLine) + ' ' +
-                   QByteArray::number(p.strayTail) + ' ' + QByteArray::number(p.readFailed) + '\n';
+    QByteArray s = QByteArray::number(int(p.outcome)) + ' ' + QByteArray::number(int(p.version.version)) +
+                   ' ' + QByteArray::number(p.brokenLine) + ' ' + QByteArray::number(p.firstBadCharLine) +
+                   ' ' + QByteArray::number(p.strayTail) + ' ' + QByteArray::number(p.readFailed) + '\n';
     for (const RecordPtr& r : p.records)
         appendRecordBytes(s, *r);
     return s;
@@ -51,8 +51,8 @@ TEST(DataFileParse, ReadingInPiecesReadsWhatReadingWholeReads) {
     const QByteArray header("\"Ver2.15\"\r\n\r\n\r\n");
     QByteArray large = header;
     for (int i = 0; i < 3000; ++i) // past several pieces of the file reader
-        large += record("Sch2025/5/" + QByteArray::number(i % 28 + 1), "\x89\xEF\x8B\x63 " + QByteArray::number(i) +
-                                                                       "\r\nsecond line");
+        large += record("Sch2025/5/" + QByteArray::number(i % 28 + 1),
+                        "\x89\xEF\x8B\x63 " + QByteArray::number(i) + "\r\nsecond line");
     const struct {
         const char* name;
         QByteArray bytes;
@@ -61,9 +61,13 @@ TEST(DataFileParse, ReadingInPiecesReadsWhatReadingWholeReads) {
         {"large, truncated", large.left(large.size() - 37)},
         {"large with a stray tail", large + "x"},
         {"large with blank lines at the end", large + "\r\n \r\n\t"},
-        {"LF only", QByteArray("\"Ver2.15\"\n\n\n") + record("Sch 1/ 1", "a", "\n") + record("Sch 2/ 2", "b", "\n")},
+        {"LF only",
+         QByteArray("\"Ver2.15\"\n\n\n") + record("Sch 1/ 1", "a", "\n") + record("Sch 2/ 2", "b", "\n")},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + header + record("Sch 1/ 1", "\xE4\xBC\x9A")},
-        {"invalid byte", header + record("Sch 1/ 1", "ba\xFF" "d") + record("Sch 1/ 2", "ok")},
+        {"invalid byte", header +
+                             record("Sch 1/ 1", "ba\xFF"
+                                                "d") +
+                             record("Sch 1/ 2", "ok")},
         {"newer version", QByteArray("\"Ver3.00\"\r\n")},
         {"empty", QByteArray()},
         {"missing date code", header + record("", "a")},
@@ -83,8 +87,9 @@ TEST(DataFileParse, ReadingInPiecesReadsWhatReadingWholeReads) {
 TEST(DataFileParse, TextLinesAreJoinedWithCrLf) {
     const QByteArray header("\"Ver2.15\"\r\n\r\n\r\n");
     const auto naiyouOf = [&](const QByteArray& lines) {
-        const QByteArray bytes = header + "\r\nSch 1/ 1\r\n" + lines +
-                                 "##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n";
+        const QByteArray bytes =
+            header + "\r\nSch 1/ 1\r\n" + lines +
+            "##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n0\r\n0\r\n\r\n\r\n\r\n\r\n";
         const ParsedDataFile p = parseDataFile(bytes, false);
         return p.records.size() == 1 ? p.records[0]->Naiyou : QStringLiteral("<not read>");
     };

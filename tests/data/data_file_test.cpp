@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -325,9 +325,10 @@ TEST_F(DataFileFixture, LockedOrProtectedFilesAreNotWritten) {
     // A protected file is not somebody else's save: the message says what it is.
     QFile::setPermissions(env.programFolder() + rel(), QFileDevice::ReadOwner);
     EXPECT_EQ(file.SaveData(), 1);
-    EXPECT_EQ(env.box().texts().last(), QStringLiteral("エラー75\r\n") + platform::describeFileError(EACCES) +
-                                            QStringLiteral("\r\nSchedule.hisの書き込みができません。データファイルの場所"
-                                                           "を書き込み可能メディアに指定しているか確認してください。"));
+    EXPECT_EQ(env.box().texts().last(),
+              QStringLiteral("エラー75\r\n") + platform::describeFileError(EACCES) +
+                  QStringLiteral("\r\nSchedule.hisの書き込みができません。データファイルの場所"
+                                 "を書き込み可能メディアに指定しているか確認してください。"));
     EXPECT_EQ(bytes(), kHeader);
 
     file.FileLocate = env.programFolder() + QStringLiteral("no/such/");
@@ -351,8 +352,8 @@ TEST(DataFileLockCauses, EachCauseHasItsOwnWords) {
         {R::PathNotFound, ENOENT, "がアクセスできません"},
     };
     for (const Case& c : cases) {
-        const QString text =
-            messages::lockFailure(c.result, path, QStringLiteral("Schedule.his"), platform::describeFileError(c.error));
+        const QString text = messages::lockFailure(c.result, path, QStringLiteral("Schedule.his"),
+                                                   platform::describeFileError(c.error));
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.expected))) << text.toStdString();
         if (c.result != R::Busy)
             EXPECT_FALSE(text.contains(QStringLiteral("ただいま誰かが"))) << text.toStdString();
@@ -424,7 +425,8 @@ TEST_F(DataFileFixture, TwoUsersOfTheFilesGroupSaveInTurn) {
     for (int n = 0; n < 3; ++n)
         EXPECT_TRUE(bytes().contains(QStringLiteral("turn%1").arg(n).toLatin1()));
     struct stat lock {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder + QStringLiteral("/.Schedule.his.lock")).constData(), &lock), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(folder + QStringLiteral("/.Schedule.his.lock")).constData(), &lock),
+              0);
     EXPECT_EQ(lock.st_mode & 0777, 0660u);
     EXPECT_EQ(lock.st_gid, kGroup);
 }
@@ -483,7 +485,8 @@ TEST(DataFileBackupChoice, AskUseOrNever) {
     };
     for (const Case& c : cases) {
         DataFileEnv f;
-        SaveSetting(kUtilityAppKey, kUtilitySection, QStringLiteral("UseBackUp"), QString::fromLatin1(c.choice));
+        SaveSetting(kUtilityAppKey, kUtilitySection, QStringLiteral("UseBackUp"),
+                    QString::fromLatin1(c.choice));
         if (c.backupExists)
             f.env.writeFile(QStringLiteral("u/BackUp/Schedule.his.ba0"), kHeader);
         f.file.FileLocate = f.env.programFolder() + QStringLiteral("missing/");
@@ -492,7 +495,8 @@ TEST(DataFileBackupChoice, AskUseOrNever) {
         EXPECT_EQ(f.file.NowMode, QString::fromLatin1(c.mode)) << c.choice << c.backupExists;
         EXPECT_EQ(f.env.box().shown.size(), c.boxes) << c.choice << c.backupExists;
         if (!c.backupExists) {
-            EXPECT_TRUE(f.env.box().texts().value(0).endsWith(QStringLiteral("個人はバックアップも使用できません。")));
+            EXPECT_TRUE(f.env.box().texts().value(0).endsWith(
+                QStringLiteral("個人はバックアップも使用できません。")));
         }
     }
 }

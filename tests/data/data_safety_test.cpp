@@ -31,14 +31,16 @@ const QByteArray kHeader("\"Ver2.15\"\r\n\r\n\r\n");
 
 QByteArray record(const QByteArray& setDate, const QByteArray& naiyou, const QByteArray& eol = "\r\n") {
     QByteArray r;
-    for (const QByteArray& line : {QByteArray(), setDate, naiyou, QByteArray("##EndNaiyou##hisnon"), QByteArray(),
-                                   QByteArray("##EndMemo##hisnon"), QByteArray("8"), QByteArray("0"),
-                                   QByteArray("0"), QByteArray(), QByteArray(), QByteArray(), QByteArray()})
+    for (const QByteArray& line :
+         {QByteArray(), setDate, naiyou, QByteArray("##EndNaiyou##hisnon"), QByteArray(),
+          QByteArray("##EndMemo##hisnon"), QByteArray("8"), QByteArray("0"), QByteArray("0"), QByteArray(),
+          QByteArray(), QByteArray(), QByteArray()})
         r += line + eol;
     return r;
 }
 
-const FileOp kOps[] = {FileOp::Open, FileOp::Read, FileOp::Write, FileOp::Fsync, FileOp::Close, FileOp::Rename};
+const FileOp kOps[] = {FileOp::Open,  FileOp::Read,  FileOp::Write,
+                       FileOp::Fsync, FileOp::Close, FileOp::Rename};
 
 struct Env {
     test::TestEnv env;
@@ -68,7 +70,8 @@ struct Env {
     }
     // No temporary file of a failed replace is left beside the data.
     QStringList leftovers() const {
-        return QDir(env.programFolder() + QStringLiteral("u")).entryList({QStringLiteral(".*.tmp")}, QDir::Hidden | QDir::Files);
+        return QDir(env.programFolder() + QStringLiteral("u"))
+            .entryList({QStringLiteral(".*.tmp")}, QDir::Hidden | QDir::Files);
     }
 };
 
@@ -81,10 +84,14 @@ TEST(DataFileReading, OtherLineEndsMarksAndTails) {
         QStringList naiyou;
         bool keepsCopy;
     } cases[] = {
-        {"LF only", QByteArray("\"Ver2.15\"\n\n\n") + record("Sch 1/ 1", "a", "\n") + record("Sch 2/ 2", "b", "\n"),
-         {"a", "b"}, false},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + kHeader + record("Sch 1/ 1", "\xE4\xBC\x9A\xE8\xAD\xB0"),
-         {QStringLiteral("会議")}, false},
+        {"LF only",
+         QByteArray("\"Ver2.15\"\n\n\n") + record("Sch 1/ 1", "a", "\n") + record("Sch 2/ 2", "b", "\n"),
+         {"a", "b"},
+         false},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + kHeader + record("Sch 1/ 1", "\xE4\xBC\x9A\xE8\xAD\xB0"),
+         {QStringLiteral("会議")},
+         false},
         {"version without quotes", "Ver2.15\r\n\r\n\r\n" + record("Sch 1/ 1", "a"), {"a"}, false},
         {"end-of-file byte", good + "\x1A", {"a"}, true},
         {"stray character", good + "x", {"a"}, true},
@@ -127,9 +134,14 @@ TEST(DataFileReading, AKilledSavesCopyIsRemovedAtTheFirstLoad) {
 // writes again, byte for byte (found by fuzzing: a lone CR before a line end).
 TEST(DataFileWriting, OddTextsReadBackAsSaved) {
     const QString texts[] = {
-        QStringLiteral("\r"), QStringLiteral("\r\r\n"), QStringLiteral("a\rb"), QStringLiteral("\n\nx"),
-        QStringLiteral("x\r\n"), QStringLiteral("##EndNaiyou##hisnon"),
-        QStringLiteral("x\r\n##EndNaiyou##hisnon\r\n##EndMemo##hisnon\ny"), QStringLiteral("tab\there\x01"),
+        QStringLiteral("\r"),
+        QStringLiteral("\r\r\n"),
+        QStringLiteral("a\rb"),
+        QStringLiteral("\n\nx"),
+        QStringLiteral("x\r\n"),
+        QStringLiteral("##EndNaiyou##hisnon"),
+        QStringLiteral("x\r\n##EndNaiyou##hisnon\r\n##EndMemo##hisnon\ny"),
+        QStringLiteral("tab\there\x01"),
     };
     for (const QString& text : texts) {
         Env e;
@@ -154,19 +166,24 @@ TEST(DataFileWriting, OddTextsReadBackAsSaved) {
 // the user is told once where, and the original bytes are kept before a save.
 TEST(DataFileReading, InvalidBytesKeepEveryReadableRecord) {
     Env e;
-    const QByteArray original = kHeader + record("Sch 1/ 1", "good") + record("Sch 2/ 2", "ba\xFF" "d");
+    const QByteArray original = kHeader + record("Sch 1/ 1", "good") +
+                                record("Sch 2/ 2", "ba\xFF"
+                                                   "d");
     e.write(original);
     ASSERT_EQ(e.file.LoadData(), 0);
     EXPECT_EQ(e.naiyou(), (QStringList{QStringLiteral("good"), QStringLiteral("ba〓d")}));
     ASSERT_EQ(e.texts().size(), 1);
-    EXPECT_EQ(e.texts()[0], e.file.filePath() + QStringLiteral("の19行目に読めない文字がありました。\r\n") +
-                                QStringLiteral("読めない文字を「〓」にして読み込みました。\r\n元のファイルは") +
-                                e.env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.brokenに残してあります。"));
+    EXPECT_EQ(e.texts()[0],
+              e.file.filePath() + QStringLiteral("の19行目に読めない文字がありました。\r\n") +
+                  QStringLiteral("読めない文字を「〓」にして読み込みました。\r\n元のファイルは") +
+                  e.env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.brokenに残してあります。"));
     EXPECT_EQ(e.kept(), original);
     EXPECT_EQ(e.file.LoadData(), 0);
     EXPECT_EQ(e.texts().size(), 1) << "told once";
     ASSERT_EQ(e.file.SaveData(), 0);
-    EXPECT_EQ(e.bytes(), kHeader + record("Sch 1/ 1", "good") + record("Sch 2/ 2", "ba\x81\xAC" "d"));
+    EXPECT_EQ(e.bytes(), kHeader + record("Sch 1/ 1", "good") +
+                             record("Sch 2/ 2", "ba\x81\xAC"
+                                                "d"));
 }
 
 // Where the mend cannot be written, a damaged file is used read-only: one
@@ -179,7 +196,8 @@ TEST(DataFileReading, DamagedFilesInReadOnlyModeAreReadOnce) {
         {"empty", QByteArray()},
         {"CR LF only", "\r\n\r\n\r\n\r\n"},
         {"empty date", good + record("", "b")},
-        {"invalid bytes and a bad number", good + record("Sch 2/ 2", "\xFF").replace("\r\n8\r\n", "\r\nx\r\n")},
+        {"invalid bytes and a bad number",
+         good + record("Sch 2/ 2", "\xFF").replace("\r\n8\r\n", "\r\nx\r\n")},
         {"huge period", good + record("Sch 2/ 2", "b").replace("\r\n8\r\n", "\r\n99999999999999\r\n")},
         {"byte-order mark only", "\xEF\xBB\xBF"},
         {"unquoted other version", "Ver3\r\n\r\n\r\n"},
@@ -327,7 +345,8 @@ struct Generations {
     QByteArray at(int g) const { return env.readFile(QStringLiteral("u/BackUp/Schedule.his.ba%1").arg(g)); }
     void fill() const {
         for (int g = 0; g <= 9; ++g)
-            env.writeFile(QStringLiteral("u/BackUp/Schedule.his.ba%1").arg(g), kHeader + record("Sch 1/ 1", QByteArray::number(g)));
+            env.writeFile(QStringLiteral("u/BackUp/Schedule.his.ba%1").arg(g),
+                          kHeader + record("Sch 1/ 1", QByteArray::number(g)));
     }
 };
 
@@ -344,17 +363,22 @@ TEST(DataSetBackups, EveryFailurePointOfARotationKeepsTheGenerations) {
             gens.fill();
             env.writeFile(QStringLiteral("u/Schedule.his"), current);
             ALLDATACLASS set;
-            set.SETUP({QStringLiteral("個人")}, {QStringLiteral("Schedule.his")}, {userFolder()}, kTypeSchedules);
+            set.SETUP({QStringLiteral("個人")}, {QStringLiteral("Schedule.his")}, {userFolder()},
+                      kTypeSchedules);
             ASSERT_EQ(set.LoadData(), 0);
             platform::ScopedFileFaults faults;
             FileFaults::failAt(op, n, ENOSPC);
             const int copied = set.BackUp();
             for (int g = 0; g <= 9; ++g) {
-                const QByteArray expected = copied == 1 ? (g == 0 ? current : kHeader + record("Sch 1/ 1", QByteArray::number(g - 1)))
-                                                        : kHeader + record("Sch 1/ 1", QByteArray::number(g));
+                const QByteArray expected =
+                    copied == 1 ? (g == 0 ? current : kHeader + record("Sch 1/ 1", QByteArray::number(g - 1)))
+                                : kHeader + record("Sch 1/ 1", QByteArray::number(g));
                 EXPECT_EQ(gens.at(g), expected) << int(op) << "/" << n << " generation " << g;
             }
-            EXPECT_EQ(QDir(env.programFolder() + QStringLiteral("u/BackUp")).entryList(QDir::Files | QDir::Hidden).size(), 10)
+            EXPECT_EQ(QDir(env.programFolder() + QStringLiteral("u/BackUp"))
+                          .entryList(QDir::Files | QDir::Hidden)
+                          .size(),
+                      10)
                 << int(op) << "/" << n;
         }
     }
@@ -386,9 +410,11 @@ TEST(DataSetBackups, OnlyCleanLoadsAreBackedUp) {
         EXPECT_EQ(set.BackUp(), 0) << c.name;
         gEnding = false;
         clearProgramEndRequest();
-        EXPECT_EQ(env.readFile(QStringLiteral("u/BackUp/Schedule.his.ba0")), kHeader + record("Sch 1/ 1", "good"))
+        EXPECT_EQ(env.readFile(QStringLiteral("u/BackUp/Schedule.his.ba0")),
+                  kHeader + record("Sch 1/ 1", "good"))
             << c.name;
-        EXPECT_FALSE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba1"))) << c.name;
+        EXPECT_FALSE(QFile::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba1")))
+            << c.name;
     }
 }
 
@@ -431,7 +457,8 @@ TEST(DataFileFullDisk, SavingOnAFullFileSystemKeepsTheFile) {
     EXPECT_EQ(back.readAll(), original);
     ASSERT_EQ(e.texts().size(), 1);
     EXPECT_TRUE(e.texts()[0].contains(QStringLiteral("ディスクの空きがありません")));
-    EXPECT_TRUE(QDir(mountPoint.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty())
+    EXPECT_TRUE(
+        QDir(mountPoint.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty())
         << "no temporary file left";
 }
 

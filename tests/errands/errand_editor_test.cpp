@@ -31,8 +31,8 @@ TEST(ErrandAttributes, PostedErrandPacksIntoFixedWidthColumns) {
     a.Posted = 1;
     a.Icon = 3;
     a.Hash = QStringLiteral("abcdefghij");
-    EXPECT_EQ(MakeKakutyou(a), QStringLiteral("00012C0001C20000000FFFFF000001000003") + QString(13, QLatin1Char(' ')) +
-                                   QStringLiteral("0:00:00abcdefghij"));
+    EXPECT_EQ(MakeKakutyou(a), QStringLiteral("00012C0001C20000000FFFFF000001000003") +
+                                   QString(13, QLatin1Char(' ')) + QStringLiteral("0:00:00abcdefghij"));
 }
 
 // Random colours: the base by brilliance and a random split of the rest.
@@ -41,7 +41,7 @@ TEST_F(ErrandFixture, RandomColoursFollowTheirBrilliance) {
     setIni("RondomColor", "True");
     struct Case {
         const char* brilliance;
-        int low, high;        // every channel
+        int low, high;       // every channel
         int sumLow, sumHigh; // the three channels together
     };
     const Case cases[] = {
@@ -87,8 +87,8 @@ TEST_F(ErrandFixture, AttributeFileSurvivesBadLines) {
     YoukenAttr b;
     b.Hash = last;
     b.BackColor = 0x123456;
-    QByteArray bytes = joinLinesCrLf({QStringLiteral("000000000000000000000000000000000000") + QString(20, QLatin1Char(' ')) +
-                                          QStringLiteral("zzzzzzzzzz"),
+    QByteArray bytes = joinLinesCrLf({QStringLiteral("000000000000000000000000000000000000") +
+                                          QString(20, QLatin1Char(' ')) + QStringLiteral("zzzzzzzzzz"),
                                       early, later, QString(70000, QLatin1Char('7')), MakeKakutyou(b)});
     bytes += QByteArray("\x81\x00\xff\xfe\x80garbage\r\n", 15);
     env.writeFile(QStringLiteral("u/Personal.prp"), bytes);
@@ -163,7 +163,8 @@ TEST_F(ErrandFixture, EditorListInsertsDeletesAndMoves) {
     EXPECT_EQ(names(), (QStringList{QStringLiteral("A"), QString(), QStringLiteral("C")}));
 
     // New errands take the file's default icon.
-    WriteIniValue(QStringLiteral("DefaultIconNum"), QStringLiteral("File:Personal.you:Type:00"), QStringLiteral("7"));
+    WriteIniValue(QStringLiteral("DefaultIconNum"), QStringLiteral("File:Personal.you:Type:00"),
+                  QStringLiteral("7"));
     m.load(&personal());
     EXPECT_EQ(m.NewYoukenIcon, 1007);
     m.insertAt(0);
@@ -190,7 +191,8 @@ TEST_F(ErrandFixture, WriteDropsEmptyErrandsAndChecksForOthersChanges) {
     DATACLASS disk;
     disk.SETUP(personal().SymbolName, personal().Filename, personal().FileLocate, 0, kTypeErrands);
     ASSERT_EQ(disk.LoadData(), 0);
-    ASSERT_EQ(texts(disk), (QStringList{QStringLiteral("一行目\r\n二行目"), QString(64 * 1024, QChar(0x3042))}));
+    ASSERT_EQ(texts(disk),
+              (QStringList{QStringLiteral("一行目\r\n二行目"), QString(64 * 1024, QChar(0x3042))}));
     EXPECT_EQ(disk.ColData.at(1)->Icon, 5);
     EXPECT_EQ(disk.ColData.at(1)->Mark, m.YoukenList[2].Hash);
 
@@ -223,9 +225,11 @@ TEST_F(ErrandFixture, LogAppendsInCp932AndReportsAFailure) {
     ASSERT_TRUE(appendErrandLog(folder, QStringLiteral("一つ目"), when));
     ASSERT_TRUE(appendErrandLog(folder, QStringLiteral("二つ目"), when));
     EXPECT_EQ(env.readFile(QStringLiteral("u/LogYouke.txt")),
-              encodeCp932(errandLogEntry(when, QStringLiteral("一つ目")) + errandLogEntry(when, QStringLiteral("二つ目"))));
+              encodeCp932(errandLogEntry(when, QStringLiteral("一つ目")) +
+                          errandLogEntry(when, QStringLiteral("二つ目"))));
     QString message;
-    EXPECT_FALSE(appendErrandLog(env.programFolder() + QStringLiteral("missing/"), QStringLiteral("x"), when, &message));
+    EXPECT_FALSE(appendErrandLog(env.programFolder() + QStringLiteral("missing/"), QStringLiteral("x"), when,
+                                 &message));
     EXPECT_TRUE(message.startsWith(QStringLiteral("エラー2\r\n"))) << message.toStdString();
     EXPECT_TRUE(message.endsWith(QStringLiteral("\r\nログを書き込めませんでした。")));
 
@@ -237,7 +241,8 @@ TEST_F(ErrandFixture, LogAppendsInCp932AndReportsAFailure) {
 
 TEST_F(ErrandFixture, ErrandFromTextGoesToTheEndOfTheFirstFileAndIsSaved) {
     saveErrands(personal(), {QStringLiteral("前からの用件")});
-    WriteIniValue(QStringLiteral("DefaultIconNum"), QStringLiteral("File:Personal.you:Type:00"), QStringLiteral("4"));
+    WriteIniValue(QStringLiteral("DefaultIconNum"), QStringLiteral("File:Personal.you:Type:00"),
+                  QStringLiteral("4"));
     const RecordPtr r = MakeYoukenFromText(QStringLiteral("貼り付けた\r\n用件"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->Icon, 4);
@@ -245,7 +250,8 @@ TEST_F(ErrandFixture, ErrandFromTextGoesToTheEndOfTheFirstFileAndIsSaved) {
     DATACLASS disk;
     disk.SETUP(personal().SymbolName, personal().Filename, personal().FileLocate, 0, kTypeErrands);
     ASSERT_EQ(disk.LoadData(), 0);
-    EXPECT_EQ(texts(disk), (QStringList{QStringLiteral("前からの用件"), QStringLiteral("貼り付けた\r\n用件")}));
+    EXPECT_EQ(texts(disk),
+              (QStringList{QStringLiteral("前からの用件"), QStringLiteral("貼り付けた\r\n用件")}));
     EXPECT_EQ(disk.ColData.at(1)->Mark, r->Mark);
 }
 
@@ -259,7 +265,8 @@ TEST_F(ErrandFixture, ColourSettingsOptionsAndTheirKeys) {
     // OK without a change still writes every key, numbers with their leading blank.
     writeErrandColorSettings(s);
     auto ini = [](const char* key) {
-        return ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QString::fromLatin1(key), QStringLiteral("?"));
+        return ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QString::fromLatin1(key),
+                               QStringLiteral("?"));
     };
     QFile file(gIniPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -9,14 +9,14 @@
 #include "platform/screen.h"
 #include "support/gui_printers.h"
 
+#include "app/text_file.h"
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QFile>
-#include "app/text_file.h"
 #include <QTest>
 
 namespace rupa {
@@ -51,7 +51,8 @@ struct ErrandWindows : test::ErrandFixture {
     }
     static void drag(QWidget* w, QPoint from, QPoint to) {
         press(w, Qt::LeftButton, from);
-        QMouseEvent m(QEvent::MouseMove, to, w->mapToGlobal(from) + (to - from), Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent m(QEvent::MouseMove, to, w->mapToGlobal(from) + (to - from), Qt::NoButton, Qt::LeftButton,
+                      {});
         QApplication::sendEvent(w, &m);
         // After the move the release comes where the pointer now is: the press point of the moved note.
         release(w, Qt::LeftButton, from);
@@ -183,7 +184,8 @@ TEST_F(ErrandWindows, EditorEditsAndWritesWithTheKeys) {
     ed->insertErrand(1);
     ed->txtInput->setPlainText(QStringLiteral("消える"));
     ed->deleteSelected();
-    EXPECT_TRUE(decodeCp932(env.readFile(QStringLiteral("u/LogYouke.txt"))).contains(QStringLiteral("消える")));
+    EXPECT_TRUE(
+        decodeCp932(env.readFile(QStringLiteral("u/LogYouke.txt"))).contains(QStringLiteral("消える")));
     QTest::keyClick(ed->txtInput, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(frmYoukenWrite::instance() && frmYoukenWrite::instance()->isVisible());
     EXPECT_EQ(texts(personal()), (QStringList{QStringLiteral("最初"), QStringLiteral("電話する")}));
@@ -195,8 +197,10 @@ TEST_F(ErrandWindows, ColourDialogWritesOnlyOnOk) {
     dlg->cmdColor[1]->click();
     dlg->optColSet[1]->setChecked(true);
     dlg->cmdEnd[1]->click();
-    EXPECT_EQ(ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"), QStringLiteral("?")),
-              QStringLiteral("False")) << "Cancel writes nothing";
+    EXPECT_EQ(ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"),
+                              QStringLiteral("?")),
+              QStringLiteral("False"))
+        << "Cancel writes nothing";
     QApplication::processEvents();
     dlg = frmYoukenColorSet::open();
     dlg->cmdColor[1]->click();
@@ -206,7 +210,8 @@ TEST_F(ErrandWindows, ColourDialogWritesOnlyOnOk) {
     QFile ini(gIniPath);
     ini.open(QIODevice::ReadOnly);
     EXPECT_TRUE(ini.readAll().contains("BackColor= 65280\r\n"));
-    EXPECT_EQ(ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"), QStringLiteral("?")),
+    EXPECT_EQ(ReadWinIniValue(gIniPath, QStringLiteral("ExpYouken"), QStringLiteral("RondomColor"),
+                              QStringLiteral("?")),
               QStringLiteral("True"));
 }
 

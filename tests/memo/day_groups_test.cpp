@@ -31,8 +31,9 @@ RecordPtr rec() {
 
 TEST(DayGroups, MatchTheWalkOverTheKeysAfterEveryChange) {
     // Weekly codes hold ": " themselves, so "Tei 0: 3" is also member 3 of "Tei 0".
-    const QStringList bases{QStringLiteral("Tei 0: 3"), QStringLiteral("Tei 0"), QStringLiteral("Sch 2026/ 1/ 5"),
-                            QStringLiteral("Tei 10: 7"), QStringLiteral("Sch 9/ 9"), QStringLiteral("Tei 0: 3: 1")};
+    const QStringList bases{QStringLiteral("Tei 0: 3"),       QStringLiteral("Tei 0"),
+                            QStringLiteral("Sch 2026/ 1/ 5"), QStringLiteral("Tei 10: 7"),
+                            QStringLiteral("Sch 9/ 9"),       QStringLiteral("Tei 0: 3: 1")};
     RecordCollection c;
     const auto same = [&](const char* step) {
         for (const QString& b : bases)
@@ -45,7 +46,7 @@ TEST(DayGroups, MatchTheWalkOverTheKeysAfterEveryChange) {
           QStringLiteral("Tei 0: 3: 1x"), QStringLiteral("Sch 2026/ 1/ 5: 1"), // no record under the base
           QStringLiteral("Tei 10: 7"), QStringLiteral("Tei 0: 1"), QStringLiteral("Tei 0: 2")})
         c.add(rec(), key);
-    c.add(rec()); // errands carry no key
+    c.add(rec());                                              // errands carry no key
     EXPECT_FALSE(c.add(rec(), QStringLiteral("Tei 0: 3: 1"))); // a taken key changes nothing
     same("added");
     EXPECT_EQ(grouped(c, QStringLiteral("Tei 0: 3")).size(), 3u);

@@ -51,9 +51,9 @@ TEST(FileCopy, CopiesEveryByteAndFailsWithoutTouchingTheTarget) {
         int nth;
         int error;
     } failures[] = {
-        {"first read", FileOp::Read, 1, EIO},   {"a later read", FileOp::Read, 2, EIO},
-        {"a write", FileOp::Write, 2, ENOSPC},   {"fsync", FileOp::Fsync, 1, EIO},
-        {"rename", FileOp::Rename, 1, EACCES},   {"open", FileOp::Open, 2, EMFILE},
+        {"first read", FileOp::Read, 1, EIO},  {"a later read", FileOp::Read, 2, EIO},
+        {"a write", FileOp::Write, 2, ENOSPC}, {"fsync", FileOp::Fsync, 1, EIO},
+        {"rename", FileOp::Rename, 1, EACCES}, {"open", FileOp::Open, 2, EMFILE},
     };
     for (const auto& f : failures) {
         put(to, "old");

@@ -35,8 +35,8 @@ std::vector<VideoFrameData> decode(const QByteArray& stream, qsizetype piece, Vi
 }
 
 TEST(VideoFrames, WholeFramesComeOutHoweverTheBytesAreSplit) {
-    const QByteArray stream = encodeVideoFrame(frame(3, 2, 12, 'a')) + encodeVideoFrame(frame(2, 2, 16, 'b')) +
-                              encodeVideoFrame(frame(1, 1, 4, 'c'));
+    const QByteArray stream = encodeVideoFrame(frame(3, 2, 12, 'a')) +
+                              encodeVideoFrame(frame(2, 2, 16, 'b')) + encodeVideoFrame(frame(1, 1, 4, 'c'));
     for (qsizetype piece : {qsizetype(1), qsizetype(5), qsizetype(16), qsizetype(17), stream.size()}) {
         SCOPED_TRACE(piece);
         VideoFrameDecoder d;

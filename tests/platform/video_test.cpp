@@ -4,7 +4,6 @@
 #include "platform/qt_video.h"
 
 #include <QApplication>
-#include <QtEndian>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <QTest>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
+#include <QtEndian>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -34,7 +34,9 @@ QByteArray rawAvi(int w, int h, int frames, int fps, bool sound = false) {
         qToLittleEndian<quint16>(v, b.data());
         return b;
     };
-    auto chunk = [&](const char* id, const QByteArray& body) { return QByteArray(id) + le(quint32(body.size())) + body; };
+    auto chunk = [&](const char* id, const QByteArray& body) {
+        return QByteArray(id) + le(quint32(body.size())) + body;
+    };
     auto list = [&](const char* type, const QByteArray& body) {
         return QByteArray("LIST") + le(quint32(body.size() + 4)) + QByteArray(type) + body;
     };
@@ -52,16 +54,18 @@ QByteArray rawAvi(int w, int h, int frames, int fps, bool sound = false) {
         }
     }
     const QByteArray avih = le(1000000 / fps) + le(frameBytes * fps) + le(0) + le(0x10) + le(frames) + le(0) +
-                            le(sound ? 2 : 1) + le(frameBytes) + le(w) + le(h) + le(0) + le(0) + le(0) + le(0);
-    const QByteArray strh = QByteArray("vids") + QByteArray("DIB ") + le(0) + le16(0) + le16(0) + le(0) + le(1) +
-                            le(fps) + le(0) + le(frames) + le(frameBytes) + le(0xffffffff) + le(0) + le16(0) +
-                            le16(0) + le16(quint16(w)) + le16(quint16(h));
-    const QByteArray strf = le(40) + le(w) + le(h) + le16(1) + le16(24) + le(0) + le(frameBytes) + le(0) + le(0) +
-                            le(0) + le(0);
+                            le(sound ? 2 : 1) + le(frameBytes) + le(w) + le(h) + le(0) + le(0) + le(0) +
+                            le(0);
+    const QByteArray strh = QByteArray("vids") + QByteArray("DIB ") + le(0) + le16(0) + le16(0) + le(0) +
+                            le(1) + le(fps) + le(0) + le(frames) + le(frameBytes) + le(0xffffffff) + le(0) +
+                            le16(0) + le16(0) + le16(quint16(w)) + le16(quint16(h));
+    const QByteArray strf =
+        le(40) + le(w) + le(h) + le16(1) + le16(24) + le(0) + le(frameBytes) + le(0) + le(0) + le(0) + le(0);
     QByteArray streams = list("strl", chunk("strh", strh) + chunk("strf", strf));
     if (sound) {
-        const QByteArray ash = QByteArray("auds") + le(0) + le(0) + le16(0) + le16(0) + le(0) + le(1) + le(rate) +
-                               le(0) + le(frames * samples) + le(samples) + le(0xffffffff) + le(1) + le(0) + le(0);
+        const QByteArray ash = QByteArray("auds") + le(0) + le(0) + le16(0) + le16(0) + le(0) + le(1) +
+                               le(rate) + le(0) + le(frames * samples) + le(samples) + le(0xffffffff) +
+                               le(1) + le(0) + le(0);
         const QByteArray asf = le16(1) + le16(1) + le(rate) + le(rate) + le16(1) + le16(8) + le16(0);
         streams += list("strl", chunk("strh", ash) + chunk("strf", asf));
     }
@@ -143,7 +147,8 @@ TEST_F(VideoPlayer, PlaysInAPlayerProcessAndKeepsNothingOfIt) {
         const bool ended = waitFor(
             [&] {
                 for (auto* view : host.findChildren<VideoFrameView*>())
-                    shown = shown || (!view->lastFrame().isNull() && view->lastFrame().size() == QSize(64, 48));
+                    shown =
+                        shown || (!view->lastFrame().isNull() && view->lastFrame().size() == QSize(64, 48));
                 return !video.playing(QStringLiteral("bd"));
             },
             20000);
@@ -208,8 +213,9 @@ TEST_F(VideoPlayer, ABrokenPictureStreamEndsTheVideoAndItsPlayer) {
     QtVideoService video(fake);
     QString reply;
     ASSERT_EQ(video.command(QStringLiteral("open \"") + file + QStringLiteral("\" alias bd"), reply), 0);
-    ASSERT_EQ(video.command(QStringLiteral("window bd handle ") + QString::number(registerVideoHost(&host)), reply),
-              0);
+    ASSERT_EQ(
+        video.command(QStringLiteral("window bd handle ") + QString::number(registerVideoHost(&host)), reply),
+        0);
     ASSERT_EQ(video.command(QStringLiteral("play bd"), reply), 0);
     ASSERT_TRUE(waitFor([&] { return video.playerProcessId(QStringLiteral("bd")) > 0; }, 5000));
     const qint64 pid = video.playerProcessId(QStringLiteral("bd"));
@@ -298,7 +304,8 @@ constexpr Yuv kBlue{41, 240, 110};
 
 // A 4x2 frame whose left half is red and right half blue, written sample by
 // sample in the layout of its format (P010 with 16-bit samples).
-QVideoFrame twoColourFrame(PF format, QVideoFrameFormat::ColorRange range = QVideoFrameFormat::ColorRange_Video) {
+QVideoFrame twoColourFrame(PF format,
+                           QVideoFrameFormat::ColorRange range = QVideoFrameFormat::ColorRange_Video) {
     QVideoFrameFormat f(QSize(4, 2), format);
     f.setColorRange(range);
     QVideoFrame frame(f);
@@ -362,8 +369,8 @@ bool near(QRgb a, QRgb b) {
 }
 
 TEST(QtVideo, YuvFramesBecomeTheirColoursOnTheCpu) {
-    for (PF format : {PF::Format_YUV420P, PF::Format_YV12, PF::Format_YUV422P, PF::Format_NV12, PF::Format_NV21,
-                      PF::Format_P010, PF::Format_YUYV, PF::Format_UYVY}) {
+    for (PF format : {PF::Format_YUV420P, PF::Format_YV12, PF::Format_YUV422P, PF::Format_NV12,
+                      PF::Format_NV21, PF::Format_P010, PF::Format_YUYV, PF::Format_UYVY}) {
         SCOPED_TRACE(QVideoFrameFormat::pixelFormatToString(format).toStdString());
         const QImage image = videoFrameImage(twoColourFrame(format));
         ASSERT_EQ(image.size(), QSize(4, 2));

@@ -203,7 +203,8 @@ TEST(EditorRules, KakutyouFlagsAndTheFurikaeChoice) {
 }
 
 TEST(EditorRules, ClipboardTextIsMadeSafe) {
-    const QString controls = QStringLiteral("a") + QChar(0) + QChar(7) + QStringLiteral("\tb\r\nc") + QChar(0x7F);
+    const QString controls =
+        QStringLiteral("a") + QChar(0) + QChar(7) + QStringLiteral("\tb\r\nc") + QChar(0x7F);
     EXPECT_EQ(cleanClipboardText(controls), QStringLiteral("a\tb\r\nc"));
     const QString lone = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y") + QChar(0xDC00);
     EXPECT_EQ(cleanClipboardText(lone), QStringLiteral("xy"));
@@ -258,8 +259,9 @@ TEST_F(EditorFixture, SavingWritesTheRecordsBytes) {
     ASSERT_EQ(ed.SaveKindList(), SaveOutcome::Saved);
     EXPECT_TRUE(env.box().shown.isEmpty());
     const QByteArray expected = QByteArray("\"Ver2.15\"\r\n\r\n\r\n") + "\r\nSch 2024/ 5/ 3\r\n" +
-                                test::cp932("歯医者") + "\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n" +
-                                "2\r\n1\r\n0\r\n" + test::cp932("＿") + "\r\n0000\r\n\r\n\r\n";
+                                test::cp932("歯医者") +
+                                "\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n" + "2\r\n1\r\n0\r\n" +
+                                test::cp932("＿") + "\r\n0000\r\n\r\n\r\n";
     EXPECT_EQ(onDisk(), expected);
     EXPECT_EQ(ed.WorkList.size(), 1u); // the saved state, reloaded
 }
@@ -289,7 +291,8 @@ TEST_F(EditorFixture, MarkerLinesTypedByTheUserCannotBreakTheFile) {
     EXPECT_TRUE(onDisk().contains("\r\n##EndNaiyou##hisnon \r\n"));
 
     DATACLASS again;
-    again.SETUP(QStringLiteral("個人"), QStringLiteral("Schedule.his"), personal().FileLocate, 0, kTypeSchedules);
+    again.SETUP(QStringLiteral("個人"), QStringLiteral("Schedule.his"), personal().FileLocate, 0,
+                kTypeSchedules);
     ASSERT_EQ(again.LoadData(), 0);
     ASSERT_EQ(again.ColData.count(), 2);
     EXPECT_EQ(again.ColData.at(0)->Naiyou, QStringLiteral("上\r\n##EndNaiyou##hisnon \r\n下"));
@@ -302,15 +305,18 @@ TEST_F(EditorFixture, AnotherWritersChangeAsksAndNoShowsTheirs) {
     ed.LoadDay(kMay3, kMay3, 0, 0, &personal());
     type(QStringLiteral("mine"));
     test::TestEnv* e = &env;
-    writeByOther(QByteArray("\"Ver2.15\"\r\n\r\n\r\n") + "\r\nSch 2024/ 5/ 3\r\ntheirs\r\n##EndNaiyou##hisnon\r\n"
+    writeByOther(QByteArray("\"Ver2.15\"\r\n\r\n\r\n") +
+                 "\r\nSch 2024/ 5/ 3\r\ntheirs\r\n##EndNaiyou##hisnon\r\n"
                  "\r\n##EndMemo##hisnon\r\n1\r\n0\r\n0\r\nx\r\n\r\n\r\n\r\n");
     const QByteArray theirs = onDisk();
     e->box().answerNext(MsgResult::No);
     EXPECT_EQ(ed.SaveKindList(), SaveOutcome::KeptTheirs);
     ASSERT_EQ(env.box().shown.size(), 1);
-    EXPECT_EQ(env.box().shown[0].request.text,
-              QStringLiteral("あなたが書き換えている間に\r\n 0件： 2024年 5月 3日の予定の内容が書き換えられているようです。"
-                             "\r\nそれでも書き換えますか？"));
+    EXPECT_EQ(
+        env.box().shown[0].request.text,
+        QStringLiteral(
+            "あなたが書き換えている間に\r\n 0件： 2024年 5月 3日の予定の内容が書き換えられているようです。"
+            "\r\nそれでも書き換えますか？"));
     EXPECT_EQ(ed.selected().Naiyou, QStringLiteral("theirs"));
     EXPECT_EQ(onDisk(), theirs);
 
@@ -324,7 +330,8 @@ TEST_F(EditorFixture, AnotherWritersChangeAsksAndNoShowsTheirs) {
 TEST_F(EditorFixture, YesWritesOverTheOtherWriter) {
     ed.LoadDay(kMay3, kMay3, 0, 0, &personal());
     type(QStringLiteral("mine"));
-    writeByOther(QByteArray("\"Ver2.15\"\r\n\r\n\r\n") + "\r\nSch 2024/ 5/ 3\r\ntheirs\r\n##EndNaiyou##hisnon\r\n"
+    writeByOther(QByteArray("\"Ver2.15\"\r\n\r\n\r\n") +
+                 "\r\nSch 2024/ 5/ 3\r\ntheirs\r\n##EndNaiyou##hisnon\r\n"
                  "\r\n##EndMemo##hisnon\r\n1\r\n0\r\n0\r\nx\r\n\r\n\r\n\r\n");
     env.box().answerNext(MsgResult::Yes);
     EXPECT_EQ(ed.SaveKindList(), SaveOutcome::Saved);
@@ -354,7 +361,8 @@ TEST_F(EditorFixture, ARangeIsSpreadOverItsDaysAndReplacedWhenEditedAgain) {
     ed.setKikanItem(8); // a week before
     ASSERT_EQ(ed.SaveKindList(), SaveOutcome::Saved);
     EXPECT_EQ(namesOn(kMay3), QStringList{QStringLiteral("旅行ここから/8")});
-    EXPECT_EQ(namesOn(kMay3.addDays(1)), (QStringList{QStringLiteral("ゴミ出し/0"), QStringLiteral("旅行/1")}));
+    EXPECT_EQ(namesOn(kMay3.addDays(1)),
+              (QStringList{QStringLiteral("ゴミ出し/0"), QStringLiteral("旅行/1")}));
     EXPECT_EQ(namesOn(may5), QStringList{QStringLiteral("旅行ここまで/2")});
     // The editor shows the range's schedule again, without the words.
     ASSERT_EQ(ed.WorkList.size(), 1u);
@@ -384,7 +392,8 @@ TEST_F(EditorFixture, ALongRangeAnnouncesItsEndAWeekBefore) {
 TEST_F(EditorFixture, ARangeThatWouldOverfillADayChangesNothing) {
     const QDate may4 = kMay3.addDays(1);
     for (int i = 0; i < 100; ++i)
-        add(personal(), QStringLiteral("Sch 2024/ 5/ 4") + (i ? QStringLiteral(": ") + QString::number(i) : QString()),
+        add(personal(),
+            QStringLiteral("Sch 2024/ 5/ 4") + (i ? QStringLiteral(": ") + QString::number(i) : QString()),
             QStringLiteral("r") + QString::number(i));
     personal().SaveData();
     const QByteArray before = onDisk();

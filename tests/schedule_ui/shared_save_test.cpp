@@ -166,8 +166,8 @@ struct FailedSaveFixture : test::ScheduleSetFixture {
     // call of every step with that call failing.
     void walk(const char* what, const std::function<bool()>& action, bool editor = false) {
         using platform::FileOp;
-        const FileOp ops[] = {FileOp::Open, FileOp::Read, FileOp::Write, FileOp::Fsync, FileOp::Close,
-                              FileOp::Rename};
+        const FileOp ops[] = {FileOp::Open,  FileOp::Read,  FileOp::Write,
+                              FileOp::Fsync, FileOp::Close, FileOp::Rename};
         std::map<FileOp, int> counts;
         {
             platform::ScopedFileFaults seam;
@@ -203,15 +203,18 @@ struct FailedSaveFixture : test::ScheduleSetFixture {
 
 TEST_F(FailedSaveFixture, EveryFailurePointLeavesMemoryAsTheFileIs) {
     ScheduleEditor ed;
-    walk("editor", [&] {
-        ed.LoadDay(day, day, 0, -1, &personal());
-        ed.Add();
-        ed.setNaiyou(QStringLiteral("歯医者"));
-        return ed.SaveKindList() == SaveOutcome::Saved;
-    }, true);
+    walk(
+        "editor",
+        [&] {
+            ed.LoadDay(day, day, 0, -1, &personal());
+            ed.Add();
+            ed.setNaiyou(QStringLiteral("歯医者"));
+            return ed.SaveKindList() == SaveOutcome::Saved;
+        },
+        true);
     walk("move", [&] {
-        return moveEntryData(entry(QStringLiteral("朝会"), MakeSetDate(KindOnce, day).code), day, MoveOp::Move,
-                             day.addDays(2)) == MoveOutcome::Done;
+        return moveEntryData(entry(QStringLiteral("朝会"), MakeSetDate(KindOnce, day).code), day,
+                             MoveOp::Move, day.addDays(2)) == MoveOutcome::Done;
     });
     walk("divide", [&] {
         return divideEntry(entry(QStringLiteral("週次定例会"), MakeSetDate(KindWeekly, day).code), day, day,
@@ -232,7 +235,7 @@ TEST_F(FailedSaveFixture, ARetryAfterAFailedSaveAsksNothingAndKeepsTheText) {
         EXPECT_EQ(ed.SaveKindList(), SaveOutcome::WriteFailed);
     }
     EXPECT_TRUE(env.box().texts().last().contains(QStringLiteral("ディスクの空きがありません")));
-    EXPECT_EQ(personal().GetYotei(day).count(), 2); // memory is the file: no 歯医者
+    EXPECT_EQ(personal().GetYotei(day).count(), 2);            // memory is the file: no 歯医者
     EXPECT_EQ(ed.selected().Naiyou, QStringLiteral("歯医者")); // the editor keeps what was typed
     EXPECT_FALSE(unsaved::quitQuestion().isEmpty());
 

@@ -16,23 +16,32 @@ TEST(TimedActionText, DialogAndEditorDescriptions) {
     const Case cases[] = {
         {"", "何もしない", "特に何もしない"},
         {"Jikandesuyo", "時間ですよという", "設定時刻の5分前に時間ですよと言う"},
-        {"PlayWav:TimeHasC.wav", "「時間ですよ」と言って知らせる", "設定時刻の5分前に「時間ですよ」と言って知らせる"},
-        {"PlayWav:ojikan.wav", "「お時間です」と女性の声で知らせる", "設定時刻の5分前に「お時間です」と女性の声で知らせる"},
-        {"PlayWav:chime1.wav", "chime1.wavを鳴らして知らせる", "設定時刻の5分前にchime1.wavを鳴らして知らせる"},
+        {"PlayWav:TimeHasC.wav", "「時間ですよ」と言って知らせる",
+         "設定時刻の5分前に「時間ですよ」と言って知らせる"},
+        {"PlayWav:ojikan.wav", "「お時間です」と女性の声で知らせる",
+         "設定時刻の5分前に「お時間です」と女性の声で知らせる"},
+        {"PlayWav:chime1.wav", "chime1.wavを鳴らして知らせる",
+         "設定時刻の5分前にchime1.wavを鳴らして知らせる"},
         {"SiraseruDake", "ウィンドウを出して知らせる", "設定時刻の5分前にウィンドウをだして知らせる"},
-        {"Start \"mailto:a@b.jp\"", "a@b.jp にメールを書く      ", "設定時刻の5分前にa@b.jp にメールを書く      "},
+        {"Start \"mailto:a@b.jp\"", "a@b.jp にメールを書く      ",
+         "設定時刻の5分前にa@b.jp にメールを書く      "},
         {"Start \"/home/u/a.txt\"", "\"/home/u/a.txt\" を実行する      ",
          "設定時刻の5分前に\"/home/u/a.txt を実行する      "},
-        {"xclock -digital", "xclock -digital を実行する      ", "設定時刻の5分前にxclock -digital を実行する      "},
+        {"xclock -digital", "xclock -digital を実行する      ",
+         "設定時刻の5分前にxclock -digital を実行する      "},
     };
     for (const Case& c : cases) {
         const QString action = QString::fromUtf8(c.action);
         EXPECT_EQ(ShowActionText(action), QString::fromUtf8(c.dialog)) << c.action;
-        EXPECT_EQ(DescribeTimeAction(QStringLiteral("005") + action), QString::fromUtf8(c.editor)) << c.action;
+        EXPECT_EQ(DescribeTimeAction(QStringLiteral("005") + action), QString::fromUtf8(c.editor))
+            << c.action;
     }
-    EXPECT_EQ(DescribeTimeAction(QStringLiteral("060SiraseruDake")), QStringLiteral("設定時刻の一時間前にウィンドウをだして知らせる"));
-    EXPECT_EQ(DescribeTimeAction(QStringLiteral("000SiraseruDake")), QStringLiteral("設定時刻ちょうどにウィンドウをだして知らせる"));
-    EXPECT_EQ(DescribeTimeAction(QStringLiteral("045SiraseruDake")), QStringLiteral("設定時刻の45分前にウィンドウをだして知らせる"));
+    EXPECT_EQ(DescribeTimeAction(QStringLiteral("060SiraseruDake")),
+              QStringLiteral("設定時刻の一時間前にウィンドウをだして知らせる"));
+    EXPECT_EQ(DescribeTimeAction(QStringLiteral("000SiraseruDake")),
+              QStringLiteral("設定時刻ちょうどにウィンドウをだして知らせる"));
+    EXPECT_EQ(DescribeTimeAction(QStringLiteral("045SiraseruDake")),
+              QStringLiteral("設定時刻の45分前にウィンドウをだして知らせる"));
 }
 
 TEST(TimedActionText, MadeAndSplit) {
@@ -48,7 +57,8 @@ TEST(TimedActionText, MadeAndSplit) {
     EXPECT_EQ(fileAction(QStringLiteral("/x/a b.txt")), QStringLiteral("Start \"/x/a b.txt\""));
     EXPECT_EQ(fileAction(QStringLiteral("C:\\t\\a.EXE")), QStringLiteral("C:\\t\\a.EXE"));
     EXPECT_EQ(soundCaption(QStringLiteral("TimeHasC.wav")), QStringLiteral("「時間ですよ」と言って知らせる"));
-    EXPECT_EQ(soundCaption(QStringLiteral("ojikan.wav")), QStringLiteral("「お時間です」と女性の声で知らせる"));
+    EXPECT_EQ(soundCaption(QStringLiteral("ojikan.wav")),
+              QStringLiteral("「お時間です」と女性の声で知らせる"));
     EXPECT_EQ(soundCaption(QStringLiteral("chime1.wav")), QStringLiteral("chime1.wav を鳴らせて知らせる"));
 }
 
@@ -65,7 +75,8 @@ TEST_F(TimeSettingsTest, ShowTimesReadsTimesAndActions) {
     s.ShowTimes(record, QStringLiteral("010SiraseruDake"));
     EXPECT_TRUE(s.useTime && s.useEnd);
     EXPECT_EQ(s.SetTimes, (std::array<int, 2>{570, 660}));
-    EXPECT_EQ(s.TimeActions, (std::array<QString, 2>{QStringLiteral("005Jikandesuyo"), QStringLiteral("010SiraseruDake")}));
+    EXPECT_EQ(s.TimeActions,
+              (std::array<QString, 2>{QStringLiteral("005Jikandesuyo"), QStringLiteral("010SiraseruDake")}));
     EXPECT_EQ(record.Time, QStringLiteral("2:9:30:00*11:00:00*"));
 
     record.Time = QString();

@@ -92,13 +92,15 @@ TEST_F(WriteWindowTest, AScheduleWrittenFromTheCalendarReachesTheFileTheCalendar
     EXPECT_EQ(frmWriteNew::instance(), nullptr); // closed
     EXPECT_TRUE(env.box().shown.isEmpty());
 
-    const QByteArray expected = QByteArray("\"Ver2.15\"\r\n\r\n\r\n") + "\r\nTei 0: 4\r\n" + test::cp932("歯医者") +
+    const QByteArray expected = QByteArray("\"Ver2.15\"\r\n\r\n\r\n") + "\r\nTei 0: 4\r\n" +
+                                test::cp932("歯医者") +
                                 "\r\n##EndNaiyou##hisnon\r\n\r\n##EndMemo##hisnon\r\n8\r\n3\r\n21\r\n" +
                                 test::cp932("☆") + "\r\n0000\r\n\r\n\r\n";
     EXPECT_EQ(onDisk(), expected);
     EXPECT_EQ(marksOn(kToday), QStringList{QStringLiteral("☆")});
     EXPECT_EQ(marksOn(kToday.addDays(7)), QStringList{QStringLiteral("☆")});
-    EXPECT_TRUE(memo->lblExp[0]->text().contains(QStringLiteral("歯医者"))) << memo->lblExp[0]->text().toStdString();
+    EXPECT_TRUE(memo->lblExp[0]->text().contains(QStringLiteral("歯医者")))
+        << memo->lblExp[0]->text().toStdString();
 }
 
 TEST_F(WriteWindowTest, ARangeIsEditedAgainFromItsSelectionAndDeleted) {

@@ -36,8 +36,8 @@ TEST(GetAlarmCommands, SplitsAtTheFirstDivider) {
     r.Command = QStringLiteral("005Jikandesuyo");
     EXPECT_EQ(GetAlarmCommands(r), (std::array<QString, 2>{QStringLiteral("005Jikandesuyo"), QString()}));
     r.Command = QStringLiteral("000SiraseruDake*DvDmR*010PlayWav:a.wav*DvDmR*x");
-    EXPECT_EQ(GetAlarmCommands(r),
-              (std::array<QString, 2>{QStringLiteral("000SiraseruDake"), QStringLiteral("010PlayWav:a.wav*DvDmR*x")}));
+    EXPECT_EQ(GetAlarmCommands(r), (std::array<QString, 2>{QStringLiteral("000SiraseruDake"),
+                                                           QStringLiteral("010PlayWav:a.wav*DvDmR*x")}));
 }
 
 TEST(DueAlarms, TimesLeadMinutesAndEmptyActions) {
@@ -47,23 +47,27 @@ TEST(DueAlarms, TimesLeadMinutesAndEmptyActions) {
     // Two times with an action each.
     EXPECT_EQ(dueToday(of({timed(QStringLiteral("2:9:00:00*17:00:00*"),
                                  QStringLiteral("000SiraseruDake*DvDmR*010PlayWav:ojikan.wav"))})),
-              (QStringList{QStringLiteral("09:00 000SiraseruDake"), QStringLiteral("16:50 010PlayWav:ojikan.wav")}));
+              (QStringList{QStringLiteral("09:00 000SiraseruDake"),
+                           QStringLiteral("16:50 010PlayWav:ojikan.wav")}));
     // Only the lead minutes: nothing to do, never fires.
     EXPECT_TRUE(dueToday(of({timed(QStringLiteral("1:9:30:00*"), QStringLiteral("000"))})).isEmpty());
     // No times, whatever the command says.
     EXPECT_TRUE(dueToday(of({timed(QStringLiteral("0:"), QStringLiteral("000SiraseruDake"))})).isEmpty());
     EXPECT_TRUE(dueToday(of({timed(QString(), QStringLiteral("000SiraseruDake"))})).isEmpty());
     // One time but two entries: the end entry has no time to hang on.
-    EXPECT_EQ(dueToday(of({timed(QStringLiteral("1:8:00:00*"), QStringLiteral("000SiraseruDake*DvDmR*000Jikandesuyo"))})),
+    EXPECT_EQ(dueToday(of({timed(QStringLiteral("1:8:00:00*"),
+                                 QStringLiteral("000SiraseruDake*DvDmR*000Jikandesuyo"))})),
               QStringList{QStringLiteral("08:00 000SiraseruDake")});
     // A lead time reaching back before midnight never fires (the editor refuses it).
-    EXPECT_TRUE(dueToday(of({timed(QStringLiteral("1:0:05:00*"), QStringLiteral("010SiraseruDake"))})).isEmpty());
+    EXPECT_TRUE(
+        dueToday(of({timed(QStringLiteral("1:0:05:00*"), QStringLiteral("010SiraseruDake"))})).isEmpty());
 }
 
 TEST(DueAlarms, OneMinuteKeepsTheRecordOrder) {
-    const RecordCollection records = of({timed(QStringLiteral("1:10:00:00*"), QStringLiteral("000SiraseruDake"), QStringLiteral("一")),
-                                         timed(QStringLiteral("1:9:00:00*"), QStringLiteral("000SiraseruDake"), QStringLiteral("早")),
-                                         timed(QStringLiteral("1:10:00:00*"), QStringLiteral("000Jikandesuyo"), QStringLiteral("二"))});
+    const RecordCollection records =
+        of({timed(QStringLiteral("1:10:00:00*"), QStringLiteral("000SiraseruDake"), QStringLiteral("一")),
+            timed(QStringLiteral("1:9:00:00*"), QStringLiteral("000SiraseruDake"), QStringLiteral("早")),
+            timed(QStringLiteral("1:10:00:00*"), QStringLiteral("000Jikandesuyo"), QStringLiteral("二"))});
     const std::vector<DueAlarm> due = dueAlarmsOfDay(records, QDate(2027, 1, 5), 600, 600);
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[0].record->Naiyou, QStringLiteral("一"));
@@ -81,7 +85,8 @@ struct AlarmCheckTest : ::testing::Test {
                      &env.clock()};
 
     void at(const char* when) {
-        env.clock().set(QDateTime::fromString(QString::fromLatin1(when), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        env.clock().set(
+            QDateTime::fromString(QString::fromLatin1(when), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
     }
     QStringList fired() {
         QStringList out;
@@ -119,7 +124,8 @@ TEST_F(AlarmCheckTest, SleepOverTheAlarmCatchesUpOnce) {
 }
 
 TEST_F(AlarmCheckTest, CatchUpCrossesMidnightButNotHoursBack) {
-    today = of({timed(QStringLiteral("2:23:50:00*0:10:00*"), QStringLiteral("000SiraseruDake*DvDmR*000SiraseruDake")),
+    today = of({timed(QStringLiteral("2:23:50:00*0:10:00*"),
+                      QStringLiteral("000SiraseruDake*DvDmR*000SiraseruDake")),
                 timed(QStringLiteral("1:8:00:00*"), QStringLiteral("000SiraseruDake"))});
     at("2027-01-05 23:45:00.010");
     EXPECT_TRUE(fired().isEmpty());

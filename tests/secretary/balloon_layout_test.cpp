@@ -104,8 +104,12 @@ TEST(BalloonBesideIcon, StandsOnTheSideOfTheIconWhereItFits) {
         {"left side tray", QRect(5, 500, 20, 20), leftPanel, {}, false, true},
         {"calendar over the corner", QRect(1540, 976, 20, 20), bottomPanel, {calendarLowerRight}, true, true},
         {"calendar under a top tray", QRect(1540, 5, 20, 20), topPanel, {calendarUpperRight}, true, false},
-        {"calendar and memo", QRect(1540, 976, 20, 20), bottomPanel,
-         {calendarLowerRight, QRect(800, 700, 280, 270)}, true, true},
+        {"calendar and memo",
+         QRect(1540, 976, 20, 20),
+         bottomPanel,
+         {calendarLowerRight, QRect(800, 700, 280, 270)},
+         true,
+         true},
         {"desktop icon window", QRect(1544, 914, 44, 44), QRect(0, 0, 1600, 1000), {}, true, true},
     };
     for (const Case& c : cases) {
@@ -136,7 +140,8 @@ TEST(BalloonBesideIcon, NoFreePlaceCoversAsLittleAsItCanAndASmallScreenKeepsTheT
 
     // A screen narrower than the balloon: its left edge stays on the screen,
     // and it still stands above the icon.
-    const BalloonPlace narrow = placeBesideIcon(kBalloon, {QRect(180, 130, 16, 16), QRect(0, 0, 200, 150), {}});
+    const BalloonPlace narrow =
+        placeBesideIcon(kBalloon, {QRect(180, 130, 16, 16), QRect(0, 0, 200, 150), {}});
     EXPECT_EQ(narrow.window.topLeft(), QPoint(0, 130 - 2 - 74));
     // Smaller both ways: the top left corner stays on the screen.
     const BalloonPlace tiny = placeBesideIcon(kBalloon, {QRect(180, 40, 16, 16), QRect(0, 0, 200, 60), {}});

@@ -4,10 +4,10 @@
 #include "app/settings_store.h"
 #include "app/text_file.h"
 #include "errands/errand_window.h"
-#include "shell/errand_wiring.h"
 #include "errands/sticky_note_window.h"
 #include "memo/memo_window.h"
 #include "platform/screen.h"
+#include "shell/errand_wiring.h"
 #include "shell/shell.h"
 #include "support/test_env.h"
 
@@ -22,7 +22,8 @@ namespace rupa {
 namespace {
 
 void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at, QPoint globalShift = {}) {
-    QMouseEvent e(type, at, w->mapToGlobal(at) + globalShift, type == QEvent::MouseMove ? Qt::NoButton : button,
+    QMouseEvent e(type, at, w->mapToGlobal(at) + globalShift,
+                  type == QEvent::MouseMove ? Qt::NoButton : button,
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), {});
     QApplication::sendEvent(w, &e);
 }
@@ -59,7 +60,8 @@ TEST(ErrandsEndToEnd, WrittenPostedMovedRestartedAndReturned) {
         ed->cmdMakeNew->click();
         ed->txtInput->setPlainText(QStringLiteral("電話する"));
         ed->Command1->click();
-        EXPECT_TRUE(env.readFile(QStringLiteral("taro/Personal.you")).contains(encodeCp932(QStringLiteral("電話する"))))
+        EXPECT_TRUE(env.readFile(QStringLiteral("taro/Personal.you"))
+                        .contains(encodeCp932(QStringLiteral("電話する"))))
             << "電話する in CP932";
 
         frmExp* memo = shownMemo();
@@ -83,7 +85,11 @@ TEST(ErrandsEndToEnd, WrittenPostedMovedRestartedAndReturned) {
     }
     const QByteArray prp = env.readFile(QStringLiteral("taro/Personal.prp"));
     ASSERT_EQ(prp.count("\r\n"), 2);
-    EXPECT_TRUE(prp.startsWith(QStringLiteral("%1%2").arg(placed.x() * 15, 6, 16, QLatin1Char('0')).arg(placed.y() * 15, 6, 16, QLatin1Char('0')).toUpper().toLatin1()));
+    EXPECT_TRUE(prp.startsWith(QStringLiteral("%1%2")
+                                   .arg(placed.x() * 15, 6, 16, QLatin1Char('0'))
+                                   .arg(placed.y() * 15, 6, 16, QLatin1Char('0'))
+                                   .toUpper()
+                                   .toLatin1()));
     {
         Shell again;
         ASSERT_TRUE(again.load(env.programFolder(), QString(), false));
@@ -99,7 +105,8 @@ TEST(ErrandsEndToEnd, WrittenPostedMovedRestartedAndReturned) {
     const QByteArray back = env.readFile(QStringLiteral("taro/Personal.prp"));
     EXPECT_TRUE(back.startsWith("000000000000")) << back.toStdString();
     EXPECT_EQ(back.mid(24, 6), "000000");
-    EXPECT_TRUE(env.readFile(QStringLiteral("taro/Personal.you")).contains(encodeCp932(QStringLiteral("牛乳を買う"))))
+    EXPECT_TRUE(
+        env.readFile(QStringLiteral("taro/Personal.you")).contains(encodeCp932(QStringLiteral("牛乳を買う"))))
         << "牛乳を買う in CP932";
     gEnding = false;
     platform::setScreen(previousScreen);

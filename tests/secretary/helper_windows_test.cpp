@@ -36,8 +36,8 @@ TEST(HelperWindows, AreFramelessToolWindowsOffTheTaskBar) {
     platform::TrayIconWindow desktopIcon;
     Shell tray;
     const Case cases[] = {
-        {"speech balloon", &balloon, true},  // the farewell's buttons
-        {"memo", &memo, true},               // its keys
+        {"speech balloon", &balloon, true}, // the farewell's buttons
+        {"memo", &memo, true},              // its keys
         {"notice", notice.get(), false},
         {"desktop icon", &desktopIcon, false},
         {"tray form", &tray, false},

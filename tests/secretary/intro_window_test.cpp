@@ -62,7 +62,8 @@ TEST(Intro, RefusesEmptyAndInvalidNames) {
         {QStringLiteral("a|b"), invalid},
         {QStringLiteral("a\"b"), invalid},
         // A leading "-" would read as an option wherever the folder is named on a command line.
-        {QStringLiteral("-hanako"), QStringLiteral("先頭の - や制御文字など、フォルダ名として使えない名前は使えません")},
+        {QStringLiteral("-hanako"),
+         QStringLiteral("先頭の - や制御文字など、フォルダ名として使えない名前は使えません")},
     };
     for (const auto& [name, message] : cases) {
         IntroFixture f;
@@ -70,7 +71,8 @@ TEST(Intro, RefusesEmptyAndInvalidNames) {
         f.next();
         ASSERT_EQ(f.env.box().shown.size(), 1) << name.toStdString();
         EXPECT_EQ(f.env.box().shown[0].request.text, message);
-        EXPECT_EQ(f.env.box().shown[0].request.icon, name.isEmpty() ? MsgIcon::Information : MsgIcon::Critical);
+        EXPECT_EQ(f.env.box().shown[0].request.icon,
+                  name.isEmpty() ? MsgIcon::Information : MsgIcon::Critical);
         EXPECT_EQ(f.intro.page(), 1);
     }
 }

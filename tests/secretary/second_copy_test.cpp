@@ -1,7 +1,7 @@
 // A second start of the program brings the running copy forward, then ends.
 #include "app/globals.h"
-#include "calendar/calendar_window.h"
 #include "app/settings_store.h"
+#include "calendar/calendar_window.h"
 #include "platform/settings_backend.h"
 #include "platform/single_instance.h"
 #include "shell/shell.h"
@@ -22,8 +22,7 @@ namespace {
 using platform::SingleInstance;
 
 // Waits until done() holds or two seconds have passed.
-template <typename F>
-bool waitFor(F done) {
+template <typename F> bool waitFor(F done) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < 2000)
@@ -106,7 +105,8 @@ TEST(SecondCopy, RunningTrayShowsItsMemoAndCalendar) {
         EXPECT_FALSE(other.acquire());
         EXPECT_TRUE(other.askRunningCopyToShow());
         EXPECT_TRUE(waitFor([&] { return tray.links().calendar() && memo->isVisible(); }));
-        EXPECT_TRUE(QFileInfo(other.socketPath()).absolutePath() == QFileInfo(runtime.path()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(other.socketPath()).absolutePath() ==
+                    QFileInfo(runtime.path()).absoluteFilePath());
         tray.Timer1[0].stop();
     }
     gEnding = false;

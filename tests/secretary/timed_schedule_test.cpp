@@ -34,7 +34,8 @@ void whenDialogShows(std::function<void(frmWriteTimeYotei&)> step) {
 }
 
 struct TimedScheduleTest : test::ScheduleSetFixture {
-    std::shared_ptr<platform::RecordingSoundService> sound = std::make_shared<platform::RecordingSoundService>();
+    std::shared_ptr<platform::RecordingSoundService> sound =
+        std::make_shared<platform::RecordingSoundService>();
     std::shared_ptr<platform::SoundService> oldSound = platform::setSound(sound);
     TimedScheduleTest() { env.clock().set(QDateTime(QDate(2027, 1, 5), QTime(8, 0))); }
     ~TimedScheduleTest() override {
@@ -59,7 +60,8 @@ TEST_F(TimedScheduleTest, DialogAnswers) {
         EXPECT_EQ(d.lblAction->text(), QStringLiteral("「お時間です」と女性の声で知らせる"));
         QTest::mouseClick(d.Command2, Qt::LeftButton);
     });
-    EXPECT_EQ(frmWriteTimeYotei::TimeYotei(QStringLiteral("015PlayWav:ojikan.wav")), QStringLiteral("015PlayWav:ojikan.wav"));
+    EXPECT_EQ(frmWriteTimeYotei::TimeYotei(QStringLiteral("015PlayWav:ojikan.wav")),
+              QStringLiteral("015PlayWav:ojikan.wav"));
 
     // 30分前 and the window; the close box answers like OK.
     whenDialogShows([](frmWriteTimeYotei& d) {
@@ -77,7 +79,8 @@ TEST_F(TimedScheduleTest, DialogAnswers) {
         d.mnuWriteMail->trigger();
         QTest::mouseClick(d.Command2, Qt::LeftButton);
     });
-    EXPECT_EQ(frmWriteTimeYotei::TimeYotei(QStringLiteral("005")), QStringLiteral("005Start \"mailto:a@b.jp\""));
+    EXPECT_EQ(frmWriteTimeYotei::TimeYotei(QStringLiteral("005")),
+              QStringLiteral("005Start \"mailto:a@b.jp\""));
     EXPECT_EQ(env.box().inputsShown.last().title, QStringLiteral("時間になったらメールを書く"));
     env.box().inputNext(std::nullopt);
     whenDialogShows([](frmWriteTimeYotei& d) {
@@ -97,14 +100,16 @@ TEST_F(TimedScheduleTest, SoundMenuListsTheProgramFolderAndTheTestShowsTheAlarm)
         for (QAction* a : d.mnuPLayWav)
             if (a->isVisible())
                 captions << a->text();
-        EXPECT_EQ(captions, (QStringList{QStringLiteral("「時間ですよ」と言って知らせる"), QStringLiteral("chime1.wav を鳴らせて知らせる"),
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("「時間ですよ」と言って知らせる"),
+                                         QStringLiteral("chime1.wav を鳴らせて知らせる"),
                                          QStringLiteral("「お時間です」と女性の声で知らせる")}));
         d.mnuPLayWav[1]->trigger();
         EXPECT_EQ(d.lblAction->text(), QStringLiteral("chime1.wavを鳴らして知らせる"));
         QTest::mouseClick(d.cmdTest, Qt::LeftButton);
         ASSERT_TRUE(frmAlarm::current() && frmAlarm::current()->isVisible());
         EXPECT_TRUE(frmAlarm::current()->lblExp->text().endsWith(QStringLiteral("テストです。")));
-        EXPECT_EQ(sound->calls.last(), QStringLiteral("loop ") + env.programFolder() + QStringLiteral("chime1.wav"));
+        EXPECT_EQ(sound->calls.last(),
+                  QStringLiteral("loop ") + env.programFolder() + QStringLiteral("chime1.wav"));
         QTest::mouseClick(d.Command2, Qt::LeftButton);
     });
     EXPECT_EQ(frmWriteTimeYotei::TimeYotei(QString()), QStringLiteral("000PlayWav:chime1.wav"));
@@ -164,7 +169,8 @@ TEST_F(TimedScheduleTest, EditorScheduleWithFiveMinutesLeadFiresAt925) {
     tick();
     ASSERT_TRUE(frmAlarm::current() && frmAlarm::current()->isVisible());
     EXPECT_EQ(frmAlarm::current()->lblDate->text(), TimeOfDayText(9 * 60 + 25));
-    EXPECT_EQ(frmAlarm::current()->lblExp->text(), QStringLiteral("予定のお時間となりました。\r\n打ち合わせ"));
+    EXPECT_EQ(frmAlarm::current()->lblExp->text(),
+              QStringLiteral("予定のお時間となりました。\r\n打ち合わせ"));
     EXPECT_EQ(sound->calls, QStringList{QStringLiteral("beep")});
 }
 
@@ -185,7 +191,8 @@ TEST_F(TimedScheduleTest, MidnightRuleInTheEditor) {
     });
     QTest::mouseClick(w->cmdSetTimerDo[0], Qt::LeftButton);
     ASSERT_FALSE(env.box().shown.isEmpty());
-    EXPECT_EQ(env.box().shown.last().request.text, QStringLiteral("すいません、日が変わる時間以前に知らせるようには設定できません。"));
+    EXPECT_EQ(env.box().shown.last().request.text,
+              QStringLiteral("すいません、日が変わる時間以前に知らせるようには設定できません。"));
     EXPECT_EQ(w->editor().selected().Command, QStringLiteral("000"));
     // Switching the time off empties the record's times.
     QTest::mouseClick(w->chkUseTimeYotei[0], Qt::LeftButton);

@@ -3,9 +3,9 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "data/data_set.h"
+#include "data/youken_attr.h"
 #include "secretary/secretary_links.h"
 #include "secretary/tray_owner.h"
-#include "data/youken_attr.h"
 #include "support/test_env.h"
 
 #include <QFile>

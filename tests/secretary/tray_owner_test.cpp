@@ -249,8 +249,8 @@ TEST(Startup, TheSameIntroductionRecordsAreNotFiledTwice) {
     QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
     const auto introRecords = [](int day) {
         RecordCollection col;
-        for (const OneData& r : makeIntroRecords({{{1, day, QStringLiteral("uさんの誕生日")},
-                                                   {2, 3, QStringLiteral("記念日")}, {}, {}}}))
+        for (const OneData& r : makeIntroRecords(
+                 {{{1, day, QStringLiteral("uさんの誕生日")}, {2, 3, QStringLiteral("記念日")}, {}, {}}}))
             col.add(std::make_shared<OneData>(r));
         return col;
     };
@@ -274,11 +274,11 @@ TEST(Startup, TheSameIntroductionRecordsAreNotFiledTwice) {
 // program folder (or break the path) is not used; the user is asked as on a
 // first start and nothing is deleted.
 TEST(Startup, AStoredUserNameThatIsNotPlainIsNotUsed) {
-    const QString refused = QStringLiteral(
-        "保存されているユーザー名はフォルダ名として使えないため、使用しません。\r\n"
-        "ユーザー名を入力しなおしてください。");
-    for (const QString& bad :
-         {QStringLiteral("../escape"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("-x")}) {
+    const QString refused =
+        QStringLiteral("保存されているユーザー名はフォルダ名として使えないため、使用しません。\r\n"
+                       "ユーザー名を入力しなおしてください。");
+    for (const QString& bad : {QStringLiteral("../escape"),
+                               QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("-x")}) {
         SCOPED_TRACE(bad.toStdString());
         test::TestEnv env;
         saveDataSetting(QStringLiteral("UserName"), bad);

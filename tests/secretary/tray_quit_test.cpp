@@ -28,7 +28,8 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (clicked)
-            clicked(e->button() == Qt::RightButton ? platform::TrayMouse::RightUp : platform::TrayMouse::LeftUp);
+            clicked(e->button() == Qt::RightButton ? platform::TrayMouse::RightUp
+                                                   : platform::TrayMouse::LeftUp);
     }
 };
 

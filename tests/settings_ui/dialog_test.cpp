@@ -22,10 +22,12 @@ namespace rupa {
 namespace {
 
 TEST(DialogValues, ClampingAndCells) {
-    const std::pair<const char*, int> colours[] = {{"300", 255}, {"-5", 0}, {"128", 128}, {"abc", 0}, {"255", 255}};
+    const std::pair<const char*, int> colours[] = {
+        {"300", 255}, {"-5", 0}, {"128", 128}, {"abc", 0}, {"255", 255}};
     for (const auto& [text, value] : colours)
         EXPECT_EQ(clampColorText(QString::fromLatin1(text)), value) << text;
-    const std::pair<const char*, int> sizes[] = {{"0", 1}, {"5000", 2048}, {"12", 12}, {"-3", 1}, {"2048", 2048}};
+    const std::pair<const char*, int> sizes[] = {
+        {"0", 1}, {"5000", 2048}, {"12", 12}, {"-3", 1}, {"2048", 2048}};
     for (const auto& [text, value] : sizes)
         EXPECT_EQ(clampFontSize(QString::fromLatin1(text)), value) << text;
     EXPECT_EQ(colorCell(0), (Rgb{0, 0, 0}));
@@ -38,7 +40,8 @@ TEST(DialogValues, ClampingAndCells) {
     EXPECT_LE(tall.height() * 15, kPreviewHeightTwips);
     EXPECT_LE(tall.width() * 15, kPreviewWidthTwips);
     EXPECT_EQ(previewSize(QSize(32, 32)), QSize(32, 32));
-    EXPECT_EQ(joinFolderAndFile(QStringLiteral("/a/b"), QStringLiteral("c.ico")), QStringLiteral("/a/b/c.ico"));
+    EXPECT_EQ(joinFolderAndFile(QStringLiteral("/a/b"), QStringLiteral("c.ico")),
+              QStringLiteral("/a/b/c.ico"));
     EXPECT_EQ(joinFolderAndFile(QStringLiteral("/"), QStringLiteral("c.ico")), QStringLiteral("/c.ico"));
 }
 

@@ -76,7 +76,8 @@ TEST(MainMenu, LinksItemFollowsTheLinkFilesAndShowsAtMostFour) {
     for (QAction* item : menu->mnuLink)
         if (item->isVisible())
             captions << item->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                     QStringLiteral("d")}));
 
     auto opener = std::make_shared<platform::RecordingDesktopOpener>();
     const auto previous = platform::setDesktopOpener(opener);

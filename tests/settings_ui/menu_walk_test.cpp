@@ -5,16 +5,16 @@
 
 #include "app/globals.h"
 #include "calendar/calendar_window.h"
-#include "platform/help.h"
-#include "secretary/secretary_links.h"
-#include "shell/shell.h"
-#include "secretary/tray_menu.h"
 #include "errands/errand_window.h"
+#include "platform/help.h"
 #include "schedule_ui/list_window.h"
 #include "schedule_ui/write_window.h"
+#include "secretary/secretary_links.h"
+#include "secretary/tray_menu.h"
+#include "shell/shell.h"
+#include "support/schedule_set_fixture.h"
 #include <QPushButton>
 #include <QTest>
-#include "support/schedule_set_fixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,8 +29,7 @@ namespace {
 
 // Counts the calls of a hook and passes them on (or only counts, for the
 // hooks that would end the test's program).
-template <class R, class... A>
-void counted(std::function<R(A...)>& hook, int& calls, bool passOn = true) {
+template <class R, class... A> void counted(std::function<R(A...)>& hook, int& calls, bool passOn = true) {
     if (!hook)
         return;
     hook = [inner = hook, &calls, passOn](A... args) -> R {
@@ -57,7 +56,8 @@ void leaves(QMenu* menu, std::vector<QAction*>& out) {
 
 struct MenuWalk : test::ScheduleSetFixture {
     CalendarHooks savedHooks = calendarHooks();
-    std::shared_ptr<platform::RecordingDesktopOpener> opener = std::make_shared<platform::RecordingDesktopOpener>();
+    std::shared_ptr<platform::RecordingDesktopOpener> opener =
+        std::make_shared<platform::RecordingDesktopOpener>();
     std::shared_ptr<platform::DesktopOpener> previousOpener = platform::setDesktopOpener(opener);
     int calls = 0;
 
@@ -65,7 +65,8 @@ struct MenuWalk : test::ScheduleSetFixture {
         env.clock().set(QDateTime(QDate(2026, 12, 24), QTime(9, 0)));
         applyColorTables(makeColorTables({239, 239, 239}));
         env.writeFile(QStringLiteral("help/index.html"), QByteArray("<html></html>"));
-        env.writeFile(QStringLiteral("grp/weblink/site.url"), QByteArray("[InternetShortcut]\r\nURL=https://example.org/\r\n"));
+        env.writeFile(QStringLiteral("grp/weblink/site.url"),
+                      QByteArray("[InternetShortcut]\r\nURL=https://example.org/\r\n"));
     }
     ~MenuWalk() override {
         platform::setDesktopOpener(previousOpener);
@@ -123,18 +124,24 @@ TEST_F(MenuWalk, EveryVisibleTrayMenuItemHasItsDoor) {
     std::vector<QAction*> own = {m.mnuAllYoukenBackTofrmExp, m.mnuDEnd};
     own.insert(own.end(), m.mnuTuika.begin(), m.mnuTuika.end());
     const std::vector<std::pair<QAction*, bool>> doors = {
-        {m.mnuDCal, bool(l.showCalendar)},         {m.mnuItiran, bool(l.showItiran)},
-        {m.mnuSelectHisyo, bool(l.selectHisyo)},   {m.mnuDExp, bool(l.EXPDENGON)},
-        {m.mnuDYouken, bool(l.errandEditor)},      {m.mnuMakeYoukenFromClip, bool(l.makeErrandFromText)},
-        {m.mnuHWallKousinn, bool(l.refreshEmbeddedCalendar)}, {m.mnuSaisin, bool(l.refreshFromFiles)},
-        {m.mnuHelp, bool(l.openHelp)},             {m.mnuVersion, bool(l.showVersion)},
+        {m.mnuDCal, bool(l.showCalendar)},
+        {m.mnuItiran, bool(l.showItiran)},
+        {m.mnuSelectHisyo, bool(l.selectHisyo)},
+        {m.mnuDExp, bool(l.EXPDENGON)},
+        {m.mnuDYouken, bool(l.errandEditor)},
+        {m.mnuMakeYoukenFromClip, bool(l.makeErrandFromText)},
+        {m.mnuHWallKousinn, bool(l.refreshEmbeddedCalendar)},
+        {m.mnuSaisin, bool(l.refreshFromFiles)},
+        {m.mnuHelp, bool(l.openHelp)},
+        {m.mnuVersion, bool(l.showVersion)},
         {m.mnuSettei, bool(l.showSettings)}};
     std::vector<QAction*> items;
     leaves(&m, items);
     for (QAction* item : items) {
         if (std::find(own.begin(), own.end(), item) != own.end())
             continue;
-        const auto door = std::find_if(doors.begin(), doors.end(), [item](const auto& d) { return d.first == item; });
+        const auto door =
+            std::find_if(doors.begin(), doors.end(), [item](const auto& d) { return d.first == item; });
         ASSERT_NE(door, doors.end()) << "an item the walk does not know: " << item->text().toStdString();
         EXPECT_TRUE(door->second) << "dead item: " << item->text().toStdString();
     }

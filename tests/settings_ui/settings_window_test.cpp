@@ -238,7 +238,8 @@ TEST_F(SettingsWindow, EachFailedSaveIsToldAndTheChangeGoesOutWithTheNextSave) {
 // did not touch rewrites none of them (a "0" here kept the calendar closed).
 TEST_F(SettingsWindow, AnUntouchedSaveKeepsWhatOtherWritersStored) {
     const std::pair<const char*, const char*> stored[] = {
-        {"CalView", "True"}, {"Furikae", "-1"}, {"YoubiNihongo", "True"}, {"Serifu", "-1"}, {"UseItiran", "False"},
+        {"CalView", "True"}, {"Furikae", "-1"},      {"YoubiNihongo", "True"},
+        {"Serifu", "-1"},    {"UseItiran", "False"},
     };
     for (const auto& [key, value] : stored)
         saveDataSetting(QString::fromLatin1(key), QString::fromLatin1(value));

@@ -8,8 +8,7 @@
 namespace rupa::test {
 
 struct RowName {
-    template <class Row>
-    std::string operator()(const testing::TestParamInfo<Row>& info) const {
+    template <class Row> std::string operator()(const testing::TestParamInfo<Row>& info) const {
         return std::string(info.param.name);
     }
 };
