@@ -8,6 +8,7 @@
 #include "calendar/day_pointing.h"
 #include "data/data_set.h"
 #include "schedule_ui/editor_texts.h"
+#include "schedule_ui/list_window.h"
 #include "schedule_ui/write_window.h"
 
 #include <QPainter>
@@ -33,6 +34,9 @@ DayMenu::DayMenu() {
             if (gCalendarOpen)
                 if (frmCal* cal = frmCal::instance())
                     cal->MAKECALENDER(Redraw::All);
+            // An open notebook draws its day headers in the week colours too.
+            if (frmItiran* list = frmItiran::instance(); list && list->isVisible() && list->notebookBuilt)
+                list->page->RebuildPage();
         });
     }
     addSeparator(); // mnuCDa

@@ -71,6 +71,8 @@ frmItiran::frmItiran() {
     tabs->addTab(QStringLiteral("一覧表"));
     tabs->addTab(QStringLiteral("手帳風"));
     tabs->setFocusPolicy(Qt::NoFocus);
+    // The chosen mode's tab is raised by the tab bar and written in bold.
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
     box->addWidget(tabs);
     picMode = new QStackedWidget;
     picMode->addWidget(buildListPanel());
@@ -217,11 +219,6 @@ QWidget* frmItiran::buildListPanel() {
 
 void frmItiran::selectMode(int mode) {
     SelectMode = mode;
-    for (int i = 0; i < 2; ++i) {
-        QFont f = tabs->font();
-        f.setBold(i == mode);
-        tabs->setTabData(i, f.bold());
-    }
     picMode->setCurrentIndex(mode);
     if (mode == 1) {
         showPeriodButtons();
@@ -348,8 +345,13 @@ void frmItiran::storeColumnWidths() {
 bool frmItiran::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == lblMonth[0] || watched == lblMonth[2]) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
-        // The month and year open the calendar.
-        if (frmCal* cal = frmCal::instance()) {
+        // The month and year open the calendar; a closed one opens at the page's month.
+        frmCal* cal = frmCal::instance();
+        if (cal && cal->isVisible()) {
+            cal->raise();
+        } else if (listWindowHooks().openCalendar) {
+            listWindowHooks().openCalendar(page->RefDate);
+        } else if (cal) {
             cal->show();
             cal->raise();
         }

@@ -44,6 +44,8 @@ struct ListWindowHooks {
     std::function<void(QPoint at)> mainMenu;
     // The help at the list's own topic (both ヘルプ buttons).
     std::function<void()> help;
+    // Opens the calendar when it is closed, at the month of the date (the notebook's month and year).
+    std::function<void(const QDate& month)> openCalendar;
 };
 ListWindowHooks& listWindowHooks();
 

@@ -122,7 +122,7 @@ DayContent FillDayFrom(const QDate& date, const QDate& refDate, const QDate& tod
 }
 
 QString entryLabelText(const CellEntry& e, int pageDays) {
-    QString text = QStringLiteral("    ") + e.Naiyou;
+    QString text = e.Naiyou;
     if (pageDays < 15 && !e.Memo.isEmpty())
         text += QStringLiteral("\r\nメモ：") + e.Memo;
     return text;

@@ -69,7 +69,8 @@ DayContent FillDay(const QDate& date, const QDate& refDate, const QDate& today, 
 DayContent FillDayFrom(const QDate& date, const QDate& refDate, const QDate& today, const PageColors& colors,
                        const RecordCollection& records);
 
-// The text of an entry's label: 4 blanks + Naiyou, and the memo on pages under 15 days.
+// The text of an entry's label: Naiyou, and the memo on pages under 15 days. The icon is not
+// made room for with blanks: the page sets the text beside it by measured widths.
 QString entryLabelText(const CellEntry& e, int pageDays);
 
 // The font size a cell is drawn at: from 9 points down in 0.5-point steps

@@ -35,6 +35,12 @@ const QPixmap& iconPixmap(const CellEntry& e) {
 }
 
 constexpr int kIconSize = 16;
+// The icon's side at a font size: 16 pixels at 9 points, scaled with the text.
+int iconSide(double pt) {
+    return int(kIconSize * pt / 9);
+}
+// Room between the icon and the text, so the first character never touches the picture.
+constexpr int kIconGap = 2;
 
 QPixmap pictureOr(const QString& name, const QSize& size, const std::function<void(QPainter&)>& paint) {
     QPixmap pm(gProgramFolder + QStringLiteral("grp/itiran/") + name);
@@ -175,12 +181,14 @@ void NotebookPage::layoutCell(CellView& c, bool expanded) {
         QFont f = font();
         f.setPointSizeF(pt);
         const QFontMetrics fm(f);
-        int y = int(kIconSize * pt / 9) + 2;
+        int y = iconSide(pt) + 2;
+        // The text starts right of the icon whatever the font: measured, not padded with blanks.
+        const int indent = iconSide(pt) + kIconGap;
         int wide = 0;
         for (size_t k = 0; k < c.labels.size(); ++k) {
             QString text = c.labels[k];
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            int w = width;
+            int w = std::max(1, width - indent);
             if (expanded) {
                 const int natural = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, text).width() + 2;
                 w = std::min(natural, 4 * std::max(1, c.rect.width() - kIconSize));
@@ -193,11 +201,12 @@ void NotebookPage::layoutCell(CellView& c, bool expanded) {
                     : fm.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
                           .height();
             if (rects)
-                rects->push_back(QRect(0, y, w, h));
+                rects->push_back(QRect(0, y, indent + w, h));
             wide =
-                std::max(wide, expanded       ? w
-                               : advance >= 0 ? advance
-                                              : fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0)));
+                std::max(wide, indent + (expanded ? w
+                                         : advance >= 0
+                                             ? advance
+                                             : fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0))));
             y += h;
         }
         if (widest)
@@ -210,6 +219,7 @@ void NotebookPage::layoutCell(CellView& c, bool expanded) {
                                    dataSettingInt(QStringLiteral("frmItiran_MinimumFontSize"), 4));
     std::vector<QRect> rects;
     c.contentHeight = measure(c.fontSize, &rects, &c.widestLabel);
+    c.textIndent = iconSide(c.fontSize) + kIconGap;
     c.drawnRect = c.rect;
     if (expanded) {
         const int w = std::max(c.rect.width(), c.widestLabel + 2);
@@ -277,9 +287,9 @@ void NotebookPage::paintCell(QPainter& p, const CellView& c, int n) const {
         p.setPen(lit ? palette().color(QPalette::HighlightedText) : textColor);
         QString text = c.labels[k];
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        p.drawText(er, Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-        const int s = int(kIconSize * c.fontSize / 9);
-        p.drawPixmap(QRect(r.left(), er.top(), s, s), iconPixmap(e));
+        p.drawText(er.adjusted(c.textIndent, 0, 0, 0), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+        const int s = iconSide(c.fontSize);
+        p.drawPixmap(QRect(er.left(), er.top(), s, s), iconPixmap(e));
     }
     p.setPen(textColor);
     p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
@@ -320,6 +330,21 @@ QRect NotebookPage::entryRect(int e) const {
     if (!entry(e))
         return {};
     return cells_[size_t(n - 1)].entryRects[size_t(k - 1)];
+}
+
+QRect NotebookPage::entryIconRect(int e) const {
+    const QRect r = entryRect(e);
+    if (r.isNull())
+        return {};
+    const int s = iconSide(cells_[size_t(e / 100 - 1)].fontSize);
+    return QRect(r.left(), r.top(), s, s);
+}
+
+QRect NotebookPage::entryTextRect(int e) const {
+    const QRect r = entryRect(e);
+    if (r.isNull())
+        return {};
+    return r.adjusted(cells_[size_t(e / 100 - 1)].textIndent, 0, 0, 0);
 }
 
 int NotebookPage::cellOfDate(const QDate& d) const {

@@ -27,6 +27,7 @@ struct CellView {
     int contentHeight = 0;
     int widestLabel = 0;
     int headerHeight = 15;
+    int textIndent = 0;            // from an entry's left edge to its text: the icon's width and a gap
     std::vector<QRect> entryRects; // label rects in page coordinates
     std::vector<QString> labels;
 };
@@ -72,6 +73,8 @@ public:
     const CellEntry* entry(int e) const;
     int cellOfDate(const QDate& d) const; // 1-based, 0 when not on the page
     QRect entryRect(int e) const;         // in page coordinates
+    QRect entryIconRect(int e) const;     // the entry's icon, in page coordinates
+    QRect entryTextRect(int e) const;     // where the entry's text is laid out, in page coordinates
 
     // Hooks the window gives.
     std::function<void()> pageShown;                                      // month labels and buttons follow

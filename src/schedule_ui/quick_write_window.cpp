@@ -19,12 +19,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace rupa {
 
-frmQuickWrite::frmQuickWrite()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+namespace {
+// A tool window above its owner only; with no owner yet it is a plain frameless tool window.
+constexpr Qt::WindowFlags kPanelFlags = Qt::Tool | Qt::FramelessWindowHint;
+} // namespace
+
+frmQuickWrite::frmQuickWrite() : QWidget(nullptr, kPanelFlags) {
     setObjectName(QStringLiteral("frmQuickWrite"));
     platform::keepOffTaskBar(this);
     setWindowTitle(QStringLiteral("書き込みウィンドウ"));
@@ -57,10 +62,34 @@ frmQuickWrite::frmQuickWrite()
         if (k >= 0 && day_.isValid())
             code_ = quickCode(k, day_);
     });
+    // The keys work wherever the focus is in the panel, not only in the text box.
+    auto shortcut = [this](const QKeySequence& keys, QPushButton* button) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, button, &QPushButton::click);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), cmdOk);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), cmdOk);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), cmdPanel);
 }
 
 void frmQuickWrite::SETUP(QWidget* owner) {
+    if (owner_)
+        owner_->removeEventFilter(this);
     owner_ = owner;
+    // Owned by the window it writes for: it stays above that window, not above every program.
+    setParent(owner, kPanelFlags);
+    platform::keepOffTaskBar(this);
+    if (owner)
+        owner->installEventFilter(this);
+}
+
+void frmQuickWrite::takeFocusBack() {
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    txtWrite->setFocus();
 }
 
 void frmQuickWrite::handOver() {
@@ -128,18 +157,14 @@ QString frmQuickWrite::GetStrings(const QString&, const QDate& day, QString& cod
 }
 
 bool frmQuickWrite::eventFilter(QObject* watched, QEvent* event) {
+    // The owner is disabled while the panel is open; a click on it would leave the keys nowhere.
+    if (watched == owner_ && isVisible() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::WindowActivate)) {
+        QMetaObject::invokeMethod(this, &frmQuickWrite::takeFocusBack, Qt::QueuedConnection);
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == txtWrite && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->modifiers() & Qt::ControlModifier) {
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                cmdOk->click();
-                return true;
-            }
-            if (k->key() == Qt::Key_P) {
-                cmdPanel->click();
-                return true;
-            }
-        }
         if (k->key() == Qt::Key_Escape) {
             Command2->click();
             return true;

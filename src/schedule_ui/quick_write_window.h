@@ -34,6 +34,7 @@ protected:
 
 private:
     void handOver();
+    void takeFocusBack();
     QWidget* owner_ = nullptr;
     QDate day_;
     QString code_;

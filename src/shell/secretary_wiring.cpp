@@ -165,6 +165,12 @@ void wireMainMenu(frmTaskTray& tray) {
         frmMenu::instance()->popupAllMenu(at, MenuHost::Calendar);
     };
     listWindowHooks().mainMenu = [](QPoint at) { frmMenu::instance()->popupAllMenu(at, MenuHost::List); };
+    listWindowHooks().openCalendar = [&tray](const QDate& month) {
+        if (!tray.links().showCalendar || !tray.links().showCalendar())
+            return;
+        if (frmCal* cal = frmCal::instance())
+            cal->setMonth(month.year(), month.month());
+    };
     calendarHooks().help = [] { openHelpTopic(kHelpContents); };
     memoHooks().openHelp = [] { openHelpTopic(kHelpContents); };
     calendarHooks().reloadData = [reload] {
@@ -277,6 +283,7 @@ void unwireWindows(frmTaskTray& tray) {
     mainMenuHooks() = MainMenuHooks{};
     calendarHooks().mainMenu = nullptr;
     listWindowHooks().mainMenu = nullptr;
+    listWindowHooks().openCalendar = nullptr;
     listWindowHooks().help = nullptr;
     calendarHooks().help = nullptr;
     calendarHooks().reloadData = nullptr;

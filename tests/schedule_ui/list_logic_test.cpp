@@ -125,8 +125,8 @@ TEST(NotebookCells, FontShrinksInHalfPointsToTheMinimum) {
     CellEntry e;
     e.Naiyou = QStringLiteral("会議");
     e.Memo = QStringLiteral("資料");
-    EXPECT_EQ(entryLabelText(e, 7), QStringLiteral("    会議\r\nメモ：資料"));
-    EXPECT_EQ(entryLabelText(e, 35), QStringLiteral("    会議"));
+    EXPECT_EQ(entryLabelText(e, 7), QStringLiteral("会議\r\nメモ：資料"));
+    EXPECT_EQ(entryLabelText(e, 35), QStringLiteral("会議"));
     EXPECT_EQ(periodOfMonths(2001, 1, 2001, 2).till, QDate(2001, 2, 28));
     EXPECT_EQ(periodOfMonths(2004, 1, 2004, 2).till, QDate(2004, 2, 29));
 }

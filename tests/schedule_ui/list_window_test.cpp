@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +182,54 @@ TEST_F(ListWindowTest, QuickWriteOnAnEmptyDayAndTheBoxThatSwitchesItOff) {
     EXPECT_EQ(ed->editor().WorkList.size(), 2u);
 }
 
+// The panel belongs to the list window, keeps the keys when its disabled owner is clicked, and its
+// Ctrl keys work from any of its controls.
+TEST_F(ListWindowTest, QuickWriteKeepsTheFocusAndItsKeysWorkAnywhereInThePanel) {
+    openWindows();
+    const QDate fri(2026, 12, 11);
+    const struct {
+        const char* text;
+        QKeySequence keys;
+        int focus; // 0 the kind box, 1 the switch-off box
+        bool handedOver;
+    } cases[] = {{"ゴミ出し", QKeySequence(Qt::CTRL | Qt::Key_Return), 0, false},
+                 {"忘年会", QKeySequence(Qt::CTRL | Qt::Key_Enter), 1, false},
+                 {"歯医者", QKeySequence(Qt::CTRL | Qt::Key_P), 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        QTimer::singleShot(30, [&] {
+            frmQuickWrite* q = list->quickWrite;
+            EXPECT_TRUE(q->isWindow());
+            EXPECT_EQ(q->parentWidget(), list.data());
+            EXPECT_FALSE(q->windowFlags() & Qt::WindowStaysOnTopHint);
+            // A click on the disabled list: the panel takes the keys back.
+            list->activateWindow();
+            QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), q->txtWrite);
+            q->txtWrite->setPlainText(text);
+            QWidget* focus = c.focus == 0 ? static_cast<QWidget*>(q->cmbSelectType) : q->chkNoUseQuick;
+            focus->setFocus();
+            QTest::keySequence(focus, c.keys);
+            EXPECT_FALSE(q->isVisible());
+            if (q->isVisible())
+                q->Command2->click();
+        });
+        mouse(QEvent::MouseButtonPress, cellCentre(fri), Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, cellCentre(fri), Qt::NoButton, Qt::LeftButton);
+        if (c.handedOver) {
+            frmWriteNew* ed = frmWriteNew::instance();
+            ASSERT_TRUE(ed);
+            EXPECT_EQ(ed->txtWrite->toPlainText(), text);
+            EXPECT_FALSE(namesIn(fri).contains(text));
+        } else {
+            EXPECT_TRUE(namesIn(fri).contains(text));
+        }
+    }
+}
+
 TEST_F(ListWindowTest, ADragOverThreeDaysOpensTheEditorOnTheRange) {
     openWindows();
     drag(cellCentre(QDate(2026, 12, 7)), cellCentre(QDate(2026, 12, 9)));
@@ -246,7 +295,7 @@ TEST_F(ListWindowTest, ACrowdedDayShrinksItsFontAndOpensAt9PointsWhenPointed) {
     page().ShowPeriod(PeriodMonth);
     const int n = page().cellOfDate(busy);
     const CellView& c = page().cell(n);
-    EXPECT_EQ(c.labels[0], QStringLiteral("    予定その0"));
+    EXPECT_EQ(c.labels[0], QStringLiteral("予定その0"));
     EXPECT_LT(c.fontSize, 9.0);
     EXPECT_GE(c.fontSize, 4.0);
     EXPECT_EQ(std::fmod(c.fontSize * 2, 1.0), 0.0);
@@ -258,6 +307,120 @@ TEST_F(ListWindowTest, ACrowdedDayShrinksItsFontAndOpensAt9PointsWhenPointed) {
     EXPECT_TRUE(page().rect().contains(c.drawnRect));
     page().PointDay(n == 1 ? 2 : n - 1, Qt::NoButton, true);
     EXPECT_FALSE(c.expanded);
+}
+
+} // namespace
+} // namespace rupa
+
+namespace rupa {
+namespace {
+
+// Entries used to start with blanks meant to clear the icon; in a narrow font the icon covered the
+// first character. The text is now set beside the icon by measured widths, in any font and size.
+TEST_F(ListWindowTest, AnEntrysTextStartsRightOfItsIconInEveryFont) {
+    const QDate days[] = {QDate(2026, 12, 7), QDate(2026, 12, 8), QDate(2026, 12, 9), QDate(2026, 12, 10)};
+    const QString names[] = {QStringLiteral("ゴミ出し"), QStringLiteral("忘年会"), QStringLiteral("歯医者"),
+                             QStringLiteral("週次定例会")};
+    for (int i = 0; i < 4; ++i)
+        add(personal(), codeOnce(2026, 12, days[i].day()), names[i]);
+    openWindows();
+    const struct {
+        const char* family;
+        int period;
+    } cases[] = {{"DejaVu Sans", PeriodOneWeek},
+                 {"Nimbus Sans Narrow", PeriodOneWeek},
+                 {"Droid Sans Fallback", PeriodTwoWeeks},
+                 {"Liberation Serif", PeriodMonth},
+                 {"DejaVu Sans Mono", PeriodMonth}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        page().setFont(QFont(QString::fromLatin1(c.family)));
+        page().RefDate = kToday;
+        page().ShowPeriod(c.period);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(names[i].toStdString());
+            const int n = page().cellOfDate(days[i]);
+            ASSERT_GT(n, 0);
+            const CellView& cell = page().cell(n);
+            ASSERT_EQ(cell.labels.size(), 1u);
+            EXPECT_EQ(cell.labels[0], names[i]); // the first character is part of what is drawn
+            const QRect icon = page().entryIconRect(n * 100 + 1);
+            const QRect text = page().entryTextRect(n * 100 + 1);
+            EXPECT_GT(icon.width(), 0);
+            EXPECT_GT(text.left(), icon.right());
+            EXPECT_EQ(text.top(), icon.top());
+            QFont f = page().font();
+            f.setPointSizeF(cell.fontSize);
+            const QFontMetrics fm(f);
+            // The whole text, first character included, fits beside the icon.
+            EXPECT_GE(text.width(), fm.horizontalAdvance(names[i]));
+            EXPECT_GE(text.height(), fm.height());
+        }
+    }
+}
+
+} // namespace
+} // namespace rupa
+
+namespace rupa {
+namespace {
+
+// A click on the notebook's month or year opens a closed calendar at the page's month; an open one
+// is only raised.
+TEST_F(ListWindowTest, TheMonthAndYearLabelsOpenAClosedCalendarAtThePagesMonth) {
+    openWindows();
+    QList<QDate> asked;
+    listWindowHooks().openCalendar = [&](const QDate& month) { asked << month; };
+    page().RefDate = QDate(2027, 3, 4);
+    page().ShowPeriod(PeriodMonth);
+    cal->show();
+    QTest::mouseClick(list->lblMonth[0], Qt::LeftButton);
+    EXPECT_TRUE(asked.isEmpty());
+    cal->close();
+    QApplication::processEvents();
+    for (QLabel* label : {list->lblMonth[0], list->lblMonth[2]})
+        QTest::mouseClick(label, Qt::LeftButton);
+    listWindowHooks().openCalendar = nullptr;
+    ASSERT_EQ(asked.size(), 2);
+    for (const QDate& d : asked)
+        EXPECT_EQ(QPair(d.year(), d.month()), QPair(2027, 3));
+}
+
+// Dark pixels of a tab's text: a bold label has more of them.
+int inkOfTab(QTabBar* tabs, int index) {
+    const QImage img = tabs->grab(tabs->tabRect(index)).toImage();
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ink += qGray(img.pixel(x, y)) < 100;
+    return ink;
+}
+
+TEST_F(ListWindowTest, TheChosenModesTabIsBold) {
+    openWindows();
+    for (int chosen : {0, 1}) {
+        SCOPED_TRACE(chosen);
+        list->tabs->setCurrentIndex(chosen);
+        QApplication::processEvents();
+        const int inkChosen = inkOfTab(list->tabs, chosen);
+        list->tabs->setCurrentIndex(1 - chosen);
+        QApplication::processEvents();
+        EXPECT_GT(inkChosen, inkOfTab(list->tabs, chosen) * 11 / 10);
+    }
+}
+
+// A weekday colour chosen from the day menu redraws an open notebook's day headers.
+TEST_F(ListWindowTest, AWeekdayColourFromTheDayMenuRedrawsTheNotebook) {
+    openWindows();
+    const QDate wed(2026, 12, 9);
+    MenuWeekday = weekday0(wed);
+    ASSERT_NE(gColorBase[2], gColorBase[5]);
+    for (int colour : {2, 5}) {
+        SCOPED_TRACE(colour);
+        dayMenu().mnuCColor[colour]->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(page().cell(page().cellOfDate(wed)).content.headerColor, gColorBase[size_t(colour)]);
+    }
 }
 
 } // namespace
