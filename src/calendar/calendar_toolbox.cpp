@@ -1,6 +1,7 @@
 #include "calendar/calendar_toolbox.h"
 
 #include "app/globals.h"
+#include "calendar/calendar_accessible.h"
 #include "platform/screen.h"
 
 #include <QMouseEvent>
@@ -86,7 +87,9 @@ void ToolButton::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 CalToolBox::CalToolBox(QWidget* parent) : QWidget(parent) {
+    installCalendarAccessibility();
     setObjectName(QStringLiteral("picToolBox"));
+    setAccessibleName(QStringLiteral("ツールボックス"));
     resize(twipsToPx(kWidthTwips), twipsToPx(kHeightTwips));
     background_ = toolPicture(QStringLiteral("toolbox.png"));
     const QPixmap released = toolPicture(QStringLiteral("up.png"));
@@ -121,6 +124,19 @@ QString CalToolBox::tooltipOf(int index) {
         return QStringLiteral("閉じる");
     default:
         return QString();
+    }
+}
+
+QString CalToolBox::accessibleNameOf(int index, bool weekMode) {
+    switch (index) {
+    case 0:
+        return weekMode ? QStringLiteral("前の週") : QStringLiteral("前の月");
+    case 1:
+        return weekMode ? QStringLiteral("今週") : QStringLiteral("今月");
+    case 2:
+        return weekMode ? QStringLiteral("次の週") : QStringLiteral("次の月");
+    default:
+        return tooltipOf(index);
     }
 }
 

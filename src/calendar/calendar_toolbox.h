@@ -52,6 +52,9 @@ public:
     void showMode(bool weekMode);
 
     static QString tooltipOf(int index);
+    // What button index does, for a screen reader: the paging buttons turn
+    // weeks while the week view is shown.
+    static QString accessibleNameOf(int index, bool weekMode);
     static constexpr int kWidthTwips = 3255;
     static constexpr int kHeightTwips = 615;
     static constexpr int kWeekButtonsTwips = 780;

@@ -9,6 +9,7 @@
 #include "app/paths.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
+#include "calendar/calendar_accessible.h"
 #include "calendar/calendar_design.h"
 #include "calendar/calendar_layout.h"
 #include "calendar/calendar_toolbox.h"
@@ -95,6 +96,7 @@ frmCal* frmCal::instance() {
 
 frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmCal"));
+    installCalendarAccessibility();
     platform::keepOffTaskBar(this);
     setWindowTitle(QStringLiteral("何でございましょう"));
     setMouseTracking(true);
@@ -296,6 +298,7 @@ void frmCal::MAKECALENDER(Redraw kind) {
     const std::optional<DayEvent> event = paintShownDays();
     Drawing = false;
     update();
+    notifyDaysChanged(this);
     if (kind == Redraw::All && event)
         r_Event(event->number, event->text);
 }
@@ -715,6 +718,7 @@ void frmCal::lblDay_MouseMove(int cell, int code) {
         for (int c = 0; c < kCellCount; ++c)
             paintCellColors(c, r.highlighted.contains(c));
         update();
+        notifyDayFocused(this, gCalDate);
         if (r.showTooltip && isVisible() && dataSettingFlag(QStringLiteral("ToolTip"), true)) {
             const DayRecordTexts texts = dayRecordTexts(gSchedules.GetAllYotei(gCalDate));
             const QRect cellRect = lblDay[static_cast<size_t>(cell)].rect;

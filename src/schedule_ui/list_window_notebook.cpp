@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "schedule_ui/day_menu.h"
+#include "schedule_ui/notebook_accessible.h"
 #include "schedule_ui/notebook_edit.h"
 #include "schedule_ui/quick_write.h"
 #include "schedule_ui/quick_write_window.h"
@@ -71,7 +72,9 @@ QWidget* frmItiran::buildNotebookPanel() {
                 [this, i] { page->TurnPage(i - 1); });
     }
     box->addLayout(top);
+    installNotebookAccessibility();
     page = new NotebookPage;
+    page->setAccessibleName(QStringLiteral("手帳のページ"));
     page->letInterfaceRun = true;
     page->setMinimumSize(267, 84); // 4000 × 1250 twips
     page->installEventFilter(this);

@@ -75,6 +75,7 @@ frmWriteNew::frmWriteNew(QWidget* parent) : QWidget(parent, Qt::Window) {
     build();
     buildMenus();
     buildDetail();
+    nameControlsForReaders();
     loadLists();
     showDetail_ = dataSetting(QStringLiteral("frmWriteSyousai"), QStringLiteral("0")) == QLatin1String("1");
     setDetail(showDetail_);
@@ -405,6 +406,38 @@ void frmWriteNew::buildDetail() {
         txtExpTimeYotei[k]->setGeometry(0, y + 28, 270, 24);
     }
     wireTimePanel();
+}
+
+void frmWriteNew::nameControlsForReaders() {
+    const EditorTexts& t = editorTexts();
+    const std::pair<QWidget*, QString> names[] = {
+        {picPreView, QStringLiteral("選んだ日の見本")},
+        {ChangeDay[0], QStringLiteral("前の日")},
+        {ChangeDay[1], QStringLiteral("次の日")},
+        {lstSelectDataType, QStringLiteral("書き込むデータ")},
+        {cmbSelectType, QStringLiteral("予定の種類")},
+        {picList, QStringLiteral("その日の予定")},
+        {vsbList, QStringLiteral("予定の一覧のスクロール")},
+        {txtWrite, QStringLiteral("予定の内容")},
+        {cmbColor, QStringLiteral("色")},
+        {cmbChr, QStringLiteral("マーク")},
+        {imgIcon, QStringLiteral("アイコン")},
+        {cmdChgIcon, QStringLiteral("アイコンの変更")},
+        {cmbWhen, QStringLiteral("メモに出す期間")},
+        {txtMemo, QStringLiteral("メモ")},
+        {cmbFurikae, t.furikaeLabel},
+        {linTimeExp, QStringLiteral("時間")},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(name);
+    const QString ends[] = {QStringLiteral("開始時刻"), QStringLiteral("終了時刻")};
+    for (int k = 0; k < 2; ++k) {
+        cmbHour[k]->setAccessibleName(ends[k] + QStringLiteral("の時"));
+        cmbMinute[k]->setAccessibleName(ends[k] + QStringLiteral("の分"));
+        cmdSetTimerDo[k]->setAccessibleName(ends[k] + QStringLiteral("の動作の設定"));
+        txtExpTimeYotei[k]->setAccessibleName(ends[k] + QStringLiteral("の動作"));
+        lblSenser[k]->setAccessibleName(ends[k] + QStringLiteral("のつまみ"));
+    }
 }
 
 void frmWriteNew::loadLists() {

@@ -136,6 +136,8 @@ private:
     void buildClosingButtons(int top, int x);
     void buildMenus();
     void buildDetail();
+    // Names the controls whose caption does not say what they are for, for screen readers.
+    void nameControlsForReaders();
     void loadLists();
     void showEditor();
     void updateKindControls();

@@ -49,6 +49,7 @@ void frmWriteNew::DrawList() {
         label->setAutoFillBackground(true);
         label->setTextFormat(Qt::PlainText);
         icon->setAlignment(Qt::AlignCenter);
+        icon->setAccessibleName(QStringLiteral("アイコン"));
         label->installEventFilter(this);
         icon->installEventFilter(this);
         lblSchList.push_back(label);

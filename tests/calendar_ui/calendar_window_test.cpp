@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -290,6 +291,89 @@ TEST_F(CalendarWindowTest, ModeButtonsSwitchBetweenMonthAndWeek) {
     EXPECT_EQ(c.shownMonth(), 12);
     c.pressButton(100);
     EXPECT_FALSE(gCalendarOpen);
+}
+
+// The day cells a reader finds under the calendar window, by name.
+static QStringList accessibleCellNames(frmCal& c) {
+    QStringList names;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&c);
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (child->role() == QAccessible::Cell) {
+            EXPECT_EQ(window->indexOfChild(child), i);
+            names << child->text(QAccessible::Name);
+        }
+    }
+    return names;
+}
+
+TEST_F(CalendarWindowTest, ToolboxButtonsAreNamedByWhatTheyDoInEitherView) {
+    frmCal& c = open();
+    struct Case {
+        int button;
+        const char* month;
+        const char* week;
+    };
+    const Case cases[] = {
+        {0, "前の月", "前の週"},         {1, "今月", "今週"},       {2, "次の月", "次の週"},
+        {3, "月表示", "月表示"},         {4, "週表示", "週表示"},   {6, "メニュー", "メニュー"},
+        {7, "数字を消す", "数字を消す"}, {100, "閉じる", "閉じる"},
+    };
+    for (bool week : {false, true}) {
+        c.setWeekMode(week);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.button);
+            QAccessibleInterface* b = QAccessible::queryAccessibleInterface(c.toolbox()->imgButton[k.button]);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->role(), QAccessible::Button);
+            EXPECT_EQ(b->text(QAccessible::Name), QString::fromUtf8(week ? k.week : k.month));
+            EXPECT_EQ(b->text(QAccessible::Description), CalToolBox::tooltipOf(k.button));
+        }
+    }
+    // A reader's press runs the button's action.
+    QAccessibleInterface* next = QAccessible::queryAccessibleInterface(c.toolbox()->imgButton[3]);
+    next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(c.weekNo(), 0);
+}
+
+TEST_F(CalendarWindowTest, DayCellsReadLikeTheirTooltipsAndFollowThePage) {
+    add(personal(), QStringLiteral("Sch 2026/ 12/ 24"), QStringLiteral("聖夜の集まり"),
+        QStringLiteral("0000"), 2);
+    frmCal& c = open();
+    QStringList names = accessibleCellNames(c);
+    ASSERT_EQ(names.size(), 31);
+    EXPECT_TRUE(names.first().startsWith(QStringLiteral("2026年12月1日火曜日")))
+        << names.first().toStdString();
+    const QStringList today = names.filter(QStringLiteral("今日 "));
+    ASSERT_EQ(today.size(), 1);
+    EXPECT_TRUE(today.first().contains(QStringLiteral("12月24日"))) << today.first().toStdString();
+    EXPECT_TRUE(today.first().contains(QStringLiteral("聖夜の集まり"))) << today.first().toStdString();
+    EXPECT_FALSE(today.first().contains(QLatin1Char('\n')));
+    // Today's cell is the one pointed at, and its place is the painted cell's.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&c);
+    const QRect cell = *c.dayCellRect(QDate(2026, 12, 24));
+    QAccessibleInterface* found =
+        window->childAt(c.mapToGlobal(cell.center()).x(), c.mapToGlobal(cell.center()).y());
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->text(QAccessible::Name).startsWith(QStringLiteral("今日 ")));
+    EXPECT_TRUE(found->state().selected);
+    EXPECT_TRUE(found->text(QAccessible::Description).contains(QStringLiteral("聖夜の集まり")));
+
+    c.pressButton(2);
+    names = accessibleCellNames(c);
+    ASSERT_EQ(names.size(), 31);
+    EXPECT_TRUE(names.first().startsWith(QStringLiteral("2027年1月1日金曜日")))
+        << names.first().toStdString();
+    EXPECT_TRUE(names.filter(QStringLiteral("今日")).isEmpty());
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("カレンダー 2027年1月"));
+
+    c.setMonth(2026, 12);
+    c.setWeekMode(true);
+    names = accessibleCellNames(c);
+    ASSERT_EQ(names.size(), 7);
+    EXPECT_TRUE(names.first().startsWith(QStringLiteral("2026年12月20日日曜日")))
+        << names.first().toStdString();
+    EXPECT_EQ(names.filter(QStringLiteral("今日 ")).size(), 1);
 }
 
 TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {

@@ -19,6 +19,7 @@
 #include "schedule_ui/write_window.h"
 #include "schedule_windows_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,6 +116,33 @@ TEST_F(ListWindowTest, AWeeklyScheduleDraggedFromTuesdayToThursdayChangesOnlyIts
     EXPECT_EQ(marksOn(thu.addDays(7)), QStringList{QStringLiteral("☆")});
     EXPECT_NE(memo->lblExp[0]->text(), memoBefore);
     EXPECT_TRUE(memo->lblExp[0]->text().contains(QStringLiteral("歯医者")));
+}
+
+TEST_F(ListWindowTest, NotebookCellsAreNamedByTheirDayAndSchedules) {
+    add(personal(), codeWeekly(2), QStringLiteral("歯医者"));
+    openWindows();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&page());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("手帳のページ"));
+    const QDate tue(2026, 12, 8);
+    const QRect cell = page().cell(page().cellOfDate(tue)).rect;
+    const QPoint at = page().mapToGlobal(cell.center());
+    QAccessibleInterface* found = iface->childAt(at.x(), at.y());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->role(), QAccessible::Cell);
+    EXPECT_TRUE(found->text(QAccessible::Name).startsWith(QStringLiteral("2026年12月8日")))
+        << found->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(found->text(QAccessible::Name).contains(QStringLiteral("歯医者")));
+    const int index = iface->indexOfChild(found);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(iface->child(index), found);
+    int cells = 0;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        cells += child->role() == QAccessible::Cell ? 1 : 0;
+        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << i;
+    }
+    EXPECT_EQ(cells, 7);
 }
 
 TEST_F(ListWindowTest, CtrlDragCopiesAndTheTrashDeletesAfterTheQuestion) {

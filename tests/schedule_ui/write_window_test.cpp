@@ -13,6 +13,7 @@
 #include "schedule_ui/icon_picker.h"
 #include "schedule_windows_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -167,6 +168,43 @@ TEST_F(WriteWindowTest, TheDayMenuOpensTheEditorOnTheChosenKind) {
     menu.hide();
     EXPECT_EQ(dataSetting(QStringLiteral("WeekColor4")), QStringLiteral("2"));
     EXPECT_EQ(gWeekColor[4], 2);
+}
+
+// Every control a reader can reach in a window, with no accessible name.
+static QStringList unnamedControls(QWidget* window) {
+    static const QList<QAccessible::Role> controls = {
+        QAccessible::Button,   QAccessible::PushButton,   QAccessible::CheckBox,  QAccessible::RadioButton,
+        QAccessible::ComboBox, QAccessible::EditableText, QAccessible::ScrollBar, QAccessible::Slider,
+        QAccessible::SpinBox,  QAccessible::Graphic,      QAccessible::List,      QAccessible::Cell,
+    };
+    QStringList unnamed;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        // Hidden popups and the parts Qt builds inside a control (a combo box's
+        // line edit, a text box's scroll bars) are read through their control.
+        const QWidget* parent = w->parentWidget();
+        if (!w->isVisibleTo(window) || qobject_cast<const QComboBox*>(parent) ||
+            (parent && parent->objectName().startsWith(QLatin1String("qt_"))))
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (!iface)
+            continue;
+        const bool control = controls.contains(iface->role()) || w->focusPolicy() != Qt::NoFocus;
+        if (control && iface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(),
+                                                     QString::fromLatin1(w->metaObject()->className()));
+    }
+    return unnamed;
+}
+
+TEST_F(WriteWindowTest, EveryControlOfTheEditorHasAnAccessibleName) {
+    add(personal(), QStringLiteral("Sch 2026/ 12/ 10"), QStringLiteral("歯医者"), QStringLiteral("0000"), 2);
+    frmWriteNew* ed = clickDays(kToday, kToday);
+    ASSERT_NE(ed, nullptr);
+    // The details too: the memo, the day colour and the times.
+    ed->findChild<QPushButton*>(QStringLiteral("cmdSyousai"))->click();
+    const QStringList unnamed = unnamedControls(ed);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+    ed->close();
 }
 
 TEST(IconPickerRules, HiddenPositionsAndThePlaceOnScreen) {
