@@ -124,7 +124,11 @@ void NotebookPage::BuildPage(const QDate& start, int days, int columns, int rows
     const QPalette pal = palette();
     colors_.window = rgbOf(pal.color(QPalette::Base));
     colors_.buttonFace = rgbOf(pal.color(QPalette::Button));
-    if (gSchedules.LoadData() != 0 || gErrands.LoadData() != 0)
+    // Both sets are read whatever became of the other: a schedule file that
+    // failed must not keep the errands from being read again.
+    const int schedulesFailed = gSchedules.LoadData();
+    const int errandsFailed = gErrands.LoadData();
+    if (schedulesFailed != 0 || errandsFailed != 0)
         platform::MsgBox(kReadPartlyText, platform::MsgButtons::Ok);
     CurDay = 0;
     CurEntry = 0;

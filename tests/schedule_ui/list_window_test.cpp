@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace rupa {
 namespace {
@@ -449,6 +450,47 @@ TEST_F(ListWindowTest, AWeekdayColourFromTheDayMenuRedrawsTheNotebook) {
         QApplication::processEvents();
         EXPECT_EQ(page().cell(page().cellOfDate(wed)).content.headerColor, gColorBase[size_t(colour)]);
     }
+}
+
+} // namespace
+} // namespace rupa
+
+namespace rupa {
+namespace {
+
+// A schedule file that cannot be read does not keep the notebook from
+// reading the errands again: both are read, and the user is told once.
+TEST_F(ListWindowTest, AFailedScheduleReadStillReadsTheErrands) {
+    openWindows();
+    const FileList l = defaultErrandList();
+    gErrands.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeErrands);
+    ASSERT_EQ(gErrands.LoadData(), 0);
+    DATACLASS* errands = gErrands.OneClass(1);
+    ASSERT_TRUE(errands);
+
+    // Another computer adds an errand, and the schedule file turns into
+    // something that is not a file.
+    DATACLASS other;
+    other.SETUP(errands->SymbolName, errands->Filename, errands->FileLocate, 0, kTypeErrands);
+    ASSERT_EQ(other.LoadData(), 0);
+    auto r = std::make_shared<OneData>();
+    r->Naiyou = QStringLiteral("他の人の用件");
+    other.ColData.add(r);
+    ASSERT_EQ(other.SaveData(), 0);
+    const QString schedules = env.programFolder() + QStringLiteral("u/Schedule.his");
+    ASSERT_TRUE(QFile::remove(schedules));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(schedules).constData(), 0600), 0);
+
+    const auto told = env.box().shown.size();
+    page().BuildPage(page().PageStart, page().PageDays, 7, page().Rows);
+    bool seen = false;
+    for (const RecordPtr& e : errands->ColData)
+        seen = seen || e->Naiyou == QStringLiteral("他の人の用件");
+    EXPECT_TRUE(seen) << "the errands were not read again";
+    EXPECT_GT(env.box().shown.size(), told);
+    EXPECT_TRUE(env.box().texts().contains(kReadPartlyText));
+    QFile::remove(schedules);
+    gErrands.Release();
 }
 
 } // namespace
