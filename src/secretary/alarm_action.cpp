@@ -1,5 +1,7 @@
 #include "secretary/alarm_action.h"
 
+#include <algorithm>
+
 #include "app/paths.h"
 #include "calendar/japanese_texts.h"
 #include "data/data_file.h"
@@ -33,10 +35,15 @@ QString alarmSoundPath(const QString& programFolder, const QString& name) {
     return resolvePath(programFolder + name);
 }
 
-AlarmPlan planAlarm(const OneData& record, const QString& entry, int minuteNow,
-                    const QString& programFolder) {
+AlarmPlan planAlarm(const OneData& record, const QString& entry, int minuteNow, const QString& programFolder,
+                    int dueMinute) {
     AlarmPlan plan;
-    plan.dateText = TimeOfDayText(minuteNow);
+    constexpr int kDayMinutes = 24 * 60;
+    const bool late = dueMinute >= 0 && (minuteNow - dueMinute + kDayMinutes) % kDayMinutes > 1;
+    // The lead minutes come before the appointment: a late alarm names the
+    // appointment's own time, so nobody takes "now" for it.
+    plan.dateText =
+        TimeOfDayText(late ? (dueMinute + std::max(0, entry.left(3).toInt())) % kDayMinutes : minuteNow);
     plan.expText = QString::fromUtf16(kAlarmHeadline) + QStringLiteral("\r\n") + record.Naiyou;
     if (!record.Memo.isEmpty())
         plan.expText += QStringLiteral("\r\n") + record.Memo;

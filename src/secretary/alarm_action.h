@@ -17,7 +17,7 @@ inline constexpr auto kAlarmHeadline = u"予定のお時間となりました。
 inline constexpr auto kVoiceFile = u"TimeHasC.wav";
 
 struct AlarmPlan {
-    QString dateText; // lblDate: the time of day now
+    QString dateText; // lblDate: the time of day now (the appointment's, when late)
     QString expText;  // lblExp: the headline, the text and the memo
     AlarmActionKind kind = AlarmActionKind::None;
     QString soundFile; // full path of the looped sound; empty for none (or a refused name)
@@ -27,7 +27,10 @@ struct AlarmPlan {
 };
 
 // minuteNow: minutes since midnight now. programFolder ends with "/".
-AlarmPlan planAlarm(const OneData& record, const QString& entry, int minuteNow, const QString& programFolder);
+// dueMinute: the minute the alarm was due (-1: now). An alarm caught up late
+// (after a sleep) shows the appointment's time, not the time it came up.
+AlarmPlan planAlarm(const OneData& record, const QString& entry, int minuteNow, const QString& programFolder,
+                    int dueMinute = -1);
 
 // The sound file a "PlayWav:" name stands for, or empty when the name would
 // lead out of the program folder (only plain file names are played).

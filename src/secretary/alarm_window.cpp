@@ -59,10 +59,10 @@ void frmAlarm::closeCurrent() {
         gAlarm->close();
 }
 
-void frmAlarm::SETUP(const OneData& record, const QString& entry) {
+void frmAlarm::SETUP(const OneData& record, const QString& entry, const QDateTime& due) {
     if (!gAlarm)
         gAlarm = new frmAlarm;
-    if (!gAlarm->setup(record, entry)) {
+    if (!gAlarm->setup(record, entry, due)) {
         // A command ran (or was refused): the window is never shown. The
         // consent question's event loop may have deleted a window that was
         // closing.
@@ -101,13 +101,14 @@ frmAlarm::frmAlarm() {
     resize(px(4800), px(2400));
 }
 
-bool frmAlarm::setup(const OneData& record, const QString& entry) {
+bool frmAlarm::setup(const OneData& record, const QString& entry, const QDateTime& due) {
     tmpDat = record;
     tmpCom = entry;
     action = entry.mid(3);
     const QTime now = platform::clock().now().time();
     const int minute = (now.msecsSinceStartOfDay() + 30000) / 60000 % (24 * 60);
-    plan_ = planAlarm(record, entry, minute, gProgramFolder);
+    const int dueMinute = due.isValid() ? due.time().msecsSinceStartOfDay() / 60000 : -1;
+    plan_ = planAlarm(record, entry, minute, gProgramFolder, dueMinute);
     if (!faceIcon().isNull())
         setWindowIcon(faceIcon());
     lblDate->setText(plan_.dateText);

@@ -5,6 +5,7 @@
 #include "data/one_data.h"
 #include "secretary/alarm_action.h"
 
+#include <QDateTime>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +23,8 @@ public:
     static frmAlarm* current();
     // Shows the alarm for record with entry (made on demand). The window's
     // icon is the secretary's face for windows (set by the tray form).
-    static void SETUP(const OneData& record, const QString& entry);
+    // due: the minute the alarm was due; invalid for now.
+    static void SETUP(const OneData& record, const QString& entry, const QDateTime& due = QDateTime());
     static void setFaceIcon(const QIcon& icon);
     // Closes the open alarm window, if any (the action dialog closes its test).
     static void closeCurrent();
@@ -45,7 +47,7 @@ protected:
 private:
     frmAlarm();
     // False when the alarm ran a command and shows no window.
-    bool setup(const OneData& record, const QString& entry);
+    bool setup(const OneData& record, const QString& entry, const QDateTime& due);
     void layoutControls();
     AlarmPlan plan_;
     bool looping_ = false;

@@ -13,7 +13,7 @@ std::function<void()> makeAlarmCheck() {
     return [check] {
         // Each alarm in turn: commands all run, and the window keeps the last one.
         for (const DueAlarm& alarm : check->check())
-            frmAlarm::SETUP(*alarm.record, alarm.entry);
+            frmAlarm::SETUP(*alarm.record, alarm.entry, alarm.dueAt);
     };
 }
 

@@ -75,6 +75,31 @@ TEST_F(AlarmWindowTest, VoiceAlarmShowsTheTextsAndLoopsUntilClosed) {
     EXPECT_FALSE(sound->looping);
 }
 
+// An alarm due on time shows the time now; one caught up after a sleep shows
+// the appointment's own time (its due minute plus the lead minutes).
+TEST_F(AlarmWindowTest, ALateAlarmShowsTheAppointmentsTime) {
+    struct Row {
+        const char* name;
+        QTime due;
+        const char* entry;
+        int shownMinute;
+    } rows[] = {
+        {"on time", QTime(9, 25), "005Jikandesuyo", 9 * 60 + 25},
+        {"a minute late", QTime(9, 24), "000SiraseruDake", 9 * 60 + 25},
+        {"caught up after a sleep", QTime(8, 40), "000SiraseruDake", 8 * 60 + 40},
+        {"late with lead minutes", QTime(8, 40), "010SiraseruDake", 8 * 60 + 50},
+    };
+    OneData r;
+    r.Naiyou = QStringLiteral("会議");
+    for (const Row& row : rows) {
+        frmAlarm::SETUP(r, QString::fromLatin1(row.entry), QDateTime(QDate(2027, 1, 5), row.due));
+        frmAlarm* w = frmAlarm::current();
+        ASSERT_TRUE(w) << row.name;
+        EXPECT_EQ(w->lblDate->text(), TimeOfDayText(row.shownMinute)) << row.name;
+        w->close();
+    }
+}
+
 TEST_F(AlarmWindowTest, SoundsBeepAndNamesThatLeaveTheProgramFolder) {
     OneData r;
     r.Naiyou = QStringLiteral("x");
