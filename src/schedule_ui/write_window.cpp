@@ -2,6 +2,8 @@
 // The list rows, the preview and the record fields are in write_window_list.cpp.
 #include "schedule_ui/write_window.h"
 
+#include "schedule_ui/day_menu.h"
+
 #include "app/colors.h"
 #include "app/form_position_window.h"
 #include "app/globals.h"
@@ -112,7 +114,8 @@ void frmWriteNew::buildDayChoice(int top) {
         connect(ChangeDay[i], &QPushButton::clicked, this, [this, i] {
             const int step = i == 0 ? -1 : 1;
             ed_.LoadDay(ed_.StartDay.addDays(step), ed_.EndDay.addDays(step), ed_.KindIndex, 0, ed_.DataFile);
-            dayPicture_ = QPixmap(); // the calendar's cut-out showed the other day
+            // The calendar's cut-out of the new day, where the calendar shows it.
+            dayPicture_ = calendarDayPicture(ed_.StartDay);
             showEditor();
         });
     }

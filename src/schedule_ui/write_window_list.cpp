@@ -1,6 +1,7 @@
 // frmWriteNew: the list of the kind's records, the fields of the selected
 // one and the preview of the day cell.
 #include "app/colors.h"
+#include "app/settings_store.h"
 #include "app/vb.h"
 #include "data/kikan.h"
 #include "data/record_times.h"
@@ -156,8 +157,13 @@ void frmWriteNew::DrawPreview() {
     dayFont.setPixelSize(22);
     dayFont.setBold(true);
     const QFontMetrics dm(dayFont);
-    const QRect dayRect(4, 2, size.width() - 8, dm.height());
-    const int dayLeft = size.width() - 4 - dm.horizontalAdvance(plan.dayNumber);
+    // The day number stands where the calendar puts it (左詰, 右詰 or 中よせ).
+    const int advance = dm.horizontalAdvance(plan.dayNumber);
+    const int alignment = ValInt(dataSetting(QStringLiteral("lblDayAlignment"), QStringLiteral("1")));
+    const int dayLeft = alignment == 0   ? 4
+                        : alignment == 2 ? (size.width() - advance) / 2
+                                         : size.width() - 4 - advance;
+    const QRect dayRect(dayLeft, 2, advance + 2, dm.height());
     QFont markFont = font();
     markFont.setPixelSize(12);
     p.setFont(markFont);
@@ -174,9 +180,9 @@ void frmWriteNew::DrawPreview() {
     const QColor shadow = tableColor(plan.ownColor ? gColorHalf : gColorBase, plan.frontColor);
     p.setFont(dayFont);
     p.setPen(shadow);
-    p.drawText(dayRect.translated(1, 1), Qt::AlignRight | Qt::AlignTop, plan.dayNumber);
+    p.drawText(dayRect.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, plan.dayNumber);
     p.setPen(front);
-    p.drawText(dayRect, Qt::AlignRight | Qt::AlignTop, plan.dayNumber);
+    p.drawText(dayRect, Qt::AlignLeft | Qt::AlignTop, plan.dayNumber);
     p.end();
     picPreView->setPixmap(canvas);
 }

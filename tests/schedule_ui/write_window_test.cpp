@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -58,6 +59,54 @@ struct WriteWindowTest : test::ScheduleWindowsFixture {
     QStringList marksOn(const QDate& d) const { return cal->marksOn(d); }
     QByteArray onDisk() const { return env.readFile(QStringLiteral("u/Schedule.his")); }
 };
+
+// How much of the preview is the plain window colour (a preview without the calendar's picture).
+double plainShare(const frmWriteNew& ed) {
+    const QImage image = ed.picPreView->pixmap().toImage();
+    const QRgb plain = ed.palette().color(QPalette::Base).rgb();
+    int same = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            same += image.pixel(x, y) == plain ? 1 : 0;
+    return image.isNull() ? 1.0 : double(same) / (image.width() * image.height());
+}
+
+// The leftmost column the day number is drawn in.
+int inkLeft(const frmWriteNew& ed) {
+    const QImage image = ed.picPreView->pixmap().toImage();
+    const QRgb plain = ed.palette().color(QPalette::Base).rgb();
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < 30 && y < image.height(); ++y)
+            if (image.pixel(x, y) != plain)
+                return x;
+    return image.width();
+}
+
+// "<" and ">" keep the calendar's picture behind the day, and the day number
+// stands where the calendar's setting puts it.
+TEST_F(WriteWindowTest, ThePreviewFollowsTheDayAndTheCalendarsAlignment) {
+    frmWriteNew* ed = clickDays(kToday, kToday);
+    ASSERT_NE(ed, nullptr);
+    ASSERT_LT(plainShare(*ed), 0.5) << "the calendar's cut-out is behind the day";
+    QTest::mouseClick(ed->ChangeDay[1], Qt::LeftButton);
+    EXPECT_EQ(ed->editor().StartDay, kToday.addDays(1));
+    EXPECT_LT(plainShare(*ed), 0.5) << "the next day's preview turned plain";
+    ed->close();
+
+    cal->close(); // no picture: the number alone shows where it stands
+    QApplication::processEvents();
+    for (const auto& [setting, left] : {std::pair{"0", true}, std::pair{"1", false}}) {
+        saveDataSetting(QStringLiteral("lblDayAlignment"), QString::fromLatin1(setting));
+        frmWriteNew* w = frmWriteNew::open();
+        w->SETUP(kToday, kToday, 0, 0, &personal());
+        const int ink = inkLeft(*w);
+        if (left)
+            EXPECT_LT(ink, w->picPreView->width() / 3) << setting;
+        else
+            EXPECT_GT(ink, w->picPreView->width() / 3) << setting;
+        w->close();
+    }
+}
 
 TEST_F(WriteWindowTest, AScheduleWrittenFromTheCalendarReachesTheFileTheCalendarAndTheMemo) {
     frmWriteNew* ed = clickDays(kToday, kToday);
