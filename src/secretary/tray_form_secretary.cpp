@@ -51,6 +51,9 @@ void frmTaskTray::startTray() {
     if (!secretaryActive_)
         return;
     setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceTray]));
+    // Every window that brings no icon of its own (dialogs, editors, message
+    // boxes) shows the secretary's face rather than the desktop's default.
+    QApplication::setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
     const bool fresh = !owner_.Tray;
     owner_.AddTrayIcon();
     if (fresh && owner_.Tray) {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace rupa {
@@ -72,6 +73,9 @@ TEST(TrayQuit, QuittingFromTheTrayMenuEndsTheEventLoopWithZero) {
         Shell tray;
         ASSERT_TRUE(tray.load(env.programFolder(), QString(), false));
         ASSERT_TRUE(DeletingTrayIcon::last);
+        // Dialogs and editors that bring no icon show the secretary's face.
+        EXPECT_FALSE(QApplication::windowIcon().isNull());
+        EXPECT_FALSE(QWidget().windowIcon().isNull());
         QTimer::singleShot(0, [] {
             // Through the window, as the desktop delivers it.
             QTest::mouseClick(DeletingTrayIcon::last->windowHandle(), Qt::RightButton, {}, QPoint(12, 12));
