@@ -62,4 +62,13 @@ void LoadFormPosition(QWidget& window) {
     window.setAttribute(Qt::WA_Resized, sized);
 }
 
+void placeOverOpener(QWidget& window, const QWidget* opener) {
+    if (!opener)
+        return;
+    window.adjustSize();
+    QRect place(QPoint(), window.size());
+    place.moveCenter(opener->frameGeometry().center());
+    window.move(reachablePlace(place, platform::screen().availableGeometries()));
+}
+
 } // namespace rupa

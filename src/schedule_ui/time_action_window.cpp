@@ -1,5 +1,7 @@
 #include "schedule_ui/time_action_window.h"
 
+#include "app/form_position_window.h"
+
 #include "app/globals.h"
 #include "platform/message_box.h"
 #include "schedule_ui/write_window.h"
@@ -42,9 +44,11 @@ frmWriteTimeYotei* frmWriteTimeYotei::current() {
 }
 
 QString frmWriteTimeYotei::TimeYotei(const QString& current) {
+    QWidget* opener = QApplication::activeWindow();
     auto* dialog = new frmWriteTimeYotei;
     gDialog = dialog;
     dialog->load(current);
+    placeOverOpener(*dialog, opener);
     std::vector<QPointer<QWidget>> disabled = disableOthers(dialog);
     dialog->show();
     dialog->raise();

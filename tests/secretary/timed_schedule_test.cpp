@@ -183,7 +183,12 @@ TEST_F(TimedScheduleTest, MidnightRuleInTheEditor) {
     QTest::mouseClick(w->chkUseTimeYotei[0], Qt::LeftButton);
     w->cmbHour[0]->setCurrentText(QStringLiteral("0"));
     w->cmbMinute[0]->setCurrentText(QStringLiteral("5"));
-    whenDialogShows([](frmWriteTimeYotei& d) {
+    w->move(500, 300);
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    whenDialogShows([w](frmWriteTimeYotei& d) {
+        // The dialog opens over the editor that asked for it, not in a corner.
+        EXPECT_TRUE(w->frameGeometry().contains(d.frameGeometry().center())) << d.x() << "," << d.y();
         d.cmbTime->setCurrentIndex(2);
         emit d.cmbTime->activated(2);
         d.mnuSiraseru->trigger();
