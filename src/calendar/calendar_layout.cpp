@@ -152,9 +152,11 @@ CalendarLayout ArrangeLayoutGeometry(const LayoutInput& in) {
     const auto y = [&](int v) { return v < 0 ? H + scaled(v, s) : scaled(v, s); };
     if (!in.weekMode) {
         static const std::array<MonthCorner, 4> corners{{
-            {10, 55, {QPoint(0, 5), QPoint(60, 13), QPoint(60, 29)}},
+            // On the left the heading starts past the frame's 10-pixel border, so a
+            // two-digit month number does not run into it.
+            {10, 55, {QPoint(10, 5), QPoint(70, 13), QPoint(70, 29)}},
             {-255, 55, {QPoint(-260, 5), QPoint(-200, 13), QPoint(-200, 29)}},
-            {10, -190, {QPoint(0, -235), QPoint(60, -227), QPoint(60, -211)}},
+            {10, -190, {QPoint(10, -235), QPoint(70, -227), QPoint(70, -211)}},
             {-255, -190, {QPoint(-260, -235), QPoint(-200, -227), QPoint(-200, -211)}},
         }};
         out.headerShown = {true, true, true};

@@ -667,12 +667,28 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
                 EXPECT_FALSE(c.headingLabel(i).rect.intersects(toolbox)) << "heading " << i;
         }
         EXPECT_TRUE(window.contains(c.creditLabel().rect));
+        // The big month number keeps off the days beside it and inside the frame's 10-pixel border.
+        const CalLabel& numeral = c.headingLabel(0);
+        if (numeral.visible && !numeral.caption.isEmpty()) {
+            const QRect ink = headingInk(numeral);
+            EXPECT_TRUE(window.adjusted(10, 10, -10, -10).contains(ink)) << "month number in the frame";
+            for (int i = 0; i <= kLastMonthCell; ++i) {
+                const CalLabel& day = c.dayLabel(i);
+                if (day.visible)
+                    EXPECT_FALSE(ink.intersects(day.rect))
+                        << "month number over day " << day.caption.toStdString();
+            }
+        }
     };
     const QString grp = env.programFolder() + QStringLiteral("grp/");
-    for (int m = 1; m <= 12; ++m) {
-        pictureFile = grp + QStringLiteral("month/") + TwoDigits(m) + QStringLiteral(".bmp");
-        c.setMonth(2026, m);
-        check("month " + std::to_string(m));
+    // Both years: a month's rows and its number's width differ from year to year
+    // (January 2027 needs a sixth row).
+    for (int year : {2026, 2027}) {
+        for (int m = 1; m <= 12; ++m) {
+            pictureFile = grp + QStringLiteral("month/") + TwoDigits(m) + QStringLiteral(".bmp");
+            c.setMonth(year, m);
+            check("month " + std::to_string(year) + "/" + std::to_string(m));
+        }
     }
     // The event pictures 13..16 shown as a month design with their own layout.
     for (int n = 13; n <= 16; ++n) {
@@ -687,11 +703,20 @@ TEST_F(CalendarWindowTest, EveryShippedDesignKeepsItsTextsClearOfTheToolboxAndCr
     }
     c.setMonth(2026, 12);
     c.setWeekMode(true);
+    // Every week picture with every month's number; today lies past them all,
+    // so none is a week still to come.
+    env.clock().set(QDateTime(QDate(2028, 1, 1), QTime(9, 0)));
     for (weekPicture = 1; weekPicture <= 15; ++weekPicture) {
         pictureFile = grp + QStringLiteral("week/") + TwoDigits(weekPicture) + QStringLiteral(".bmp");
-        c.MAKECALENDER(Redraw::All);
-        check("week " + std::to_string(weekPicture));
+        for (int year : {2026, 2027}) {
+            for (int m = 1; m <= 12; ++m) {
+                c.setMonth(year, m);
+                check("week " + std::to_string(weekPicture) + " in " + std::to_string(year) + "/" +
+                      std::to_string(m));
+            }
+        }
     }
+    c.setMonth(2026, 12);
     // A week still to come has its own picture and layout, whatever week picture it would have had.
     pictureFile = grp + QStringLiteral("week/future.bmp");
     for (weekPicture = 1; weekPicture <= 2; ++weekPicture) {
