@@ -191,8 +191,9 @@ struct FailedSaveFixture : test::ScheduleSetFixture {
                 if (!ok) {
                     EXPECT_EQ(onDisk(), initial);
                     EXPECT_GT(env.box().shown.size(), toldBefore) << "failed without a word";
-                    if (editor)
+                    if (editor) {
                         EXPECT_TRUE(unsaved::any());
+                    }
                 }
                 EXPECT_EQ(gSaving, 0);
                 unsaved::clear(QStringLiteral("schedule-editor"));
