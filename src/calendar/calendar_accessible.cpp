@@ -1,5 +1,6 @@
 #include "calendar/calendar_accessible.h"
 
+#include "app/painted_cells_accessible.h"
 #include "calendar/calendar_layout.h"
 #include "calendar/calendar_toolbox.h"
 #include "calendar/calendar_window.h"
@@ -10,7 +11,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
-#include <map>
 
 namespace rupa {
 
@@ -38,130 +38,55 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-class CalendarAccessible;
-
-// One shown day, painted on the calendar.
-class DayCellAccessible : public QAccessibleInterface {
+// The shown days, keyed by their cell on the calendar.
+class CalendarDays : public PaintedCells {
 public:
-    DayCellAccessible(frmCal* cal, int cell) : cal_(cal), cell_(cell) {}
+    explicit CalendarDays(frmCal* cal) : cal_(cal) {}
 
-    QDate date() const {
-        if (!cal_)
-            return {};
-        for (const auto& [day, cell] : accessibleDayCells(*cal_))
-            if (cell == cell_)
-                return day;
-        return {};
+    QList<int> cellKeys() const override {
+        QList<int> keys;
+        if (cal_)
+            for (const auto& [day, cell] : accessibleDayCells(*cal_))
+                keys << cell;
+        return keys;
     }
-    bool isValid() const override { return cal_ && date().isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return cal_ ? cal_->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(cal_.data());
+    QString cellName(int cell) const override { return accessibleDayName(dateOf(cell)); }
+    QString cellDescription(int cell) const override {
+        const QDate day = dateOf(cell);
+        return DescribeDay(day, dayRecordTexts(gSchedules.GetAllYotei(day)));
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QString text(QAccessible::Text t) const override {
-        const QDate day = date();
-        if (!day.isValid())
-            return {};
-        if (t == QAccessible::Name)
-            return accessibleDayName(day);
-        if (t == QAccessible::Description)
-            return DescribeDay(day, dayRecordTexts(gSchedules.GetAllYotei(day)));
-        return {};
-    }
-    QRect rect() const override {
-        if (!cal_)
-            return {};
-        const QRect r = cal_->dayLabel(cell_).rect;
-        return QRect(cal_->mapToGlobal(r.topLeft()), r.size());
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        s.focusable = true;
-        s.selectable = true;
-        const QDate day = date();
-        if (cal_ && day == gCalDate) {
-            s.selected = true;
-            s.focused = cal_->hasFocus();
-        }
-        if (!cal_ || !cal_->isVisible())
-            s.invisible = true;
-        return s;
+    QRect cellRect(int cell) const override { return cal_ ? cal_->dayLabel(cell).rect : QRect(); }
+    bool cellIsCurrent(int cell) const override { return dateOf(cell) == gCalDate; }
+    int cellAt(const QPoint& point) const override {
+        for (int cell : cellKeys())
+            if (cellRect(cell).contains(point))
+                return cell;
+        return -1;
     }
 
 private:
+    QDate dateOf(int cell) const {
+        if (cal_)
+            for (const auto& [day, shown] : accessibleDayCells(*cal_))
+                if (shown == cell)
+                    return day;
+        return {};
+    }
     QPointer<frmCal> cal_;
-    int cell_;
 };
 
 // The calendar window: its widget children (the toolbox), then its day cells.
-class CalendarAccessible : public QAccessibleWidget {
+class CalendarAccessible : public PaintedCellsAccessible {
 public:
-    explicit CalendarAccessible(frmCal* cal) : QAccessibleWidget(cal, QAccessible::Window) {}
-    ~CalendarAccessible() override {
-        for (const auto& [cell, id] : cellIds_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    frmCal* cal() const { return static_cast<frmCal*>(widget()); }
+    explicit CalendarAccessible(frmCal* cal)
+        : PaintedCellsAccessible(cal, QAccessible::Window, std::make_shared<CalendarDays>(cal)) {}
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
-            return QAccessibleWidget::text(t);
-        return QStringLiteral("カレンダー %1年%2月").arg(cal()->shownYear()).arg(cal()->shownMonth());
+            return PaintedCellsAccessible::text(t);
+        const auto* cal = static_cast<const frmCal*>(widget());
+        return QStringLiteral("カレンダー %1年%2月").arg(cal->shownYear()).arg(cal->shownMonth());
     }
-    int childCount() const override {
-        return QAccessibleWidget::childCount() + static_cast<int>(accessibleDayCells(*cal()).size());
-    }
-    QAccessibleInterface* child(int index) const override {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets)
-            return QAccessibleWidget::child(index);
-        const auto cells = accessibleDayCells(*cal());
-        if (index - widgets >= cells.size())
-            return nullptr;
-        return cellInterface(cells.at(index - widgets).second);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (const auto& [cell, id] : cellIds_) {
-            if (QAccessible::accessibleInterface(id) != child)
-                continue;
-            const auto cells = accessibleDayCells(*cal());
-            for (int i = 0; i < cells.size(); ++i)
-                if (cells.at(i).second == cell)
-                    return QAccessibleWidget::childCount() + i;
-            return -1;
-        }
-        return QAccessibleWidget::indexOfChild(child);
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        if (QAccessibleInterface* w = QAccessibleWidget::childAt(x, y))
-            return w;
-        const QPoint at = cal()->mapFromGlobal(QPoint(x, y));
-        for (const auto& [day, cell] : accessibleDayCells(*cal()))
-            if (cal()->dayLabel(cell).rect.contains(at))
-                return cellInterface(cell);
-        return nullptr;
-    }
-
-    QAccessibleInterface* cellInterface(int cell) const {
-        auto it = cellIds_.find(cell);
-        if (it == cellIds_.end()) {
-            auto* iface = new DayCellAccessible(cal(), cell);
-            it = cellIds_.emplace(cell, QAccessible::registerAccessibleInterface(iface)).first;
-        }
-        return QAccessible::accessibleInterface(it->second);
-    }
-
-private:
-    mutable std::map<int, QAccessible::Id> cellIds_;
 };
 
 QAccessibleInterface* calendarFactory(const QString& className, QObject* object) {
