@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libical-dev
   clang clang-format
   xvfb xauth
+  qt6-wayland mutter xwayland dbus at-spi2-core python3-pyatspi x11-utils
   gstreamer1.0-plugins-good
   espeak-ng sox
   fonts-noto-cjk fonts-liberation2 fonts-noto-color-emoji

@@ -10,6 +10,7 @@
 #include "platform/qt_sound.h"
 #include "platform/qt_tray_icon.h"
 #include "platform/qt_video.h"
+#include "platform/session_platform.h"
 #include "platform/widgets_message_box.h"
 #include "secretary/demo_user.h"
 #include "secretary/termination.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     // The video player process the video service starts: no windows, no tray.
     if (argc > 1 && std::strcmp(argv[1], "--play-video") == 0)
         return rupa::platform::runVideoPlayerProcess(argc, argv);
+    // On a Wayland desktop with XWayland the windows go where the program puts them.
+    rupa::platform::chooseQtPlatform(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rupa"));
     QApplication::setQuitOnLastWindowClosed(false);

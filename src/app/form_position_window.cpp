@@ -39,6 +39,9 @@ QMargins expectedFrame(const QWidget& window) {
 
 void SaveFormPosition(const QWidget& window) {
     const platform::Screen& s = platform::screen();
+    // A place the program cannot know would overwrite a good stored one.
+    if (!s.placesWindows())
+        return;
     const QPoint at = storedWindowPlace(window.geometry());
     saveFormPosition(window.objectName(), double(at.y()) * s.twipsPerPixelY(),
                      double(at.x()) * s.twipsPerPixelX());

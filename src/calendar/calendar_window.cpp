@@ -788,8 +788,11 @@ void frmCal::closeCalendar() {
     if (!gCalendarOpen && gOpenCalendar != this)
         return;
     const QRect g = geometry();
-    saveDataSetting(QStringLiteral("CalTop"), leadingBlank(double(g.top()) * tppY()));
-    saveDataSetting(QStringLiteral("CalLeft"), leadingBlank(double(g.left()) * tppX()));
+    // Where the desktop places the window itself, its place is not known here.
+    if (platform::screen().placesWindows()) {
+        saveDataSetting(QStringLiteral("CalTop"), leadingBlank(double(g.top()) * tppY()));
+        saveDataSetting(QStringLiteral("CalLeft"), leadingBlank(double(g.left()) * tppX()));
+    }
     saveDataSetting(QStringLiteral("CalHeight"), QString::number(BaseHeight));
     saveDataSetting(QStringLiteral("WeekMonthMode"), QString::number(WeekNo));
     QString reply;

@@ -43,6 +43,10 @@ int QtScreen::twipsPerPixelY() const {
     return twipsFor(primary() ? primary()->logicalDotsPerInchY() : 96);
 }
 
+bool QtScreen::placesWindows() const {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QColor systemWindowBackground() {
     return QApplication::palette().color(QPalette::Active, QPalette::Base);
 }

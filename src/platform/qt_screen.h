@@ -12,6 +12,7 @@ public:
     QList<QRect> availableGeometries() const override;
     int twipsPerPixelX() const override;
     int twipsPerPixelY() const override;
+    bool placesWindows() const override;
 };
 
 // The system's window background (the colour behind text in ordinary windows).

@@ -16,6 +16,10 @@ public:
     virtual QList<QRect> availableGeometries() const { return {availableGeometry()}; }
     virtual int twipsPerPixelX() const = 0;
     virtual int twipsPerPixelY() const = 0;
+    // Whether a window goes where the program moves it. A Wayland compositor
+    // places its clients' windows itself and tells them nothing of where:
+    // there a window's place is neither chosen nor worth storing.
+    virtual bool placesWindows() const { return true; }
 };
 
 // A fixed screen: the default until the program installs the real one, and the tests' screen.
@@ -27,10 +31,13 @@ public:
     QRect availableGeometry() const override { return geometry_; }
     int twipsPerPixelX() const override { return twips_; }
     int twipsPerPixelY() const override { return twips_; }
+    bool placesWindows() const override { return placesWindows_; }
+    void setPlacesWindows(bool places) { placesWindows_ = places; }
 
 private:
     QRect geometry_;
     int twips_;
+    bool placesWindows_ = true;
 };
 
 Screen& screen();

@@ -96,6 +96,10 @@ void frmTaskTray::afterStartUp() {
 
 void frmTaskTray::openCalendarAtStart() {
     LoadWeekDesignMode();
+    // Where the desktop places every window itself it may well put the
+    // calendar under the memo; there the calendar waits to be asked for.
+    if (!platform::screen().placesWindows())
+        return;
     if (dataSetting(QStringLiteral("CalView"), QStringLiteral("1")) != QLatin1String("0") ||
         dataSetting(QStringLiteral("CalLeft")).isEmpty()) {
         owner_.CalShownAt = static_cast<int>(platform::clock().secondsSinceMidnight());

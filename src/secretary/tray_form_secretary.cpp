@@ -73,6 +73,8 @@ void frmTaskTray::startTray() {
                 QPoint(ValInt(left) / screen.twipsPerPixelX(), ValInt(top) / screen.twipsPerPixelY()));
         owner_.Tray->onDragged = [](QPoint at) {
             const platform::Screen& s = platform::screen();
+            if (!s.placesWindows())
+                return;
             saveDataSetting(QStringLiteral("TrayIconLeft"), Str(at.x() * s.twipsPerPixelX()));
             saveDataSetting(QStringLiteral("TrayIconTop"), Str(at.y() * s.twipsPerPixelY()));
         };

@@ -26,5 +26,20 @@ TEST(SettingsStore, WindowsKeepTheirPlaceInTwips) {
     platform::setScreen(previous);
 }
 
+TEST(SettingsStore, APlaceTheDesktopChoseIsNotStored) {
+    test::TestEnv env;
+    auto screen = std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 800), 15);
+    screen->setPlacesWindows(false);
+    auto previous = platform::setScreen(screen);
+    saveDataSetting(QStringLiteral("frmExpLeft"), QStringLiteral("3000"));
+    QWidget w;
+    w.setObjectName(QStringLiteral("frmExp"));
+    w.move(0, 0);
+    SaveFormPosition(w);
+    EXPECT_EQ(dataSetting(QStringLiteral("frmExpLeft")), QStringLiteral("3000"));
+    EXPECT_TRUE(dataSetting(QStringLiteral("frmExpTop")).isEmpty());
+    platform::setScreen(previous);
+}
+
 } // namespace
 } // namespace rupa
