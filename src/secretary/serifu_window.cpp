@@ -177,6 +177,12 @@ void frmSerifu::SETSERIFU(int Index, const QString& text) {
             hooks_.calendarTip(line.text);
         return;
     }
+    // The farewell's question needs its buttons; other lines may go elsewhere.
+    if (!line.farewellButtons && hooks_.sayElsewhere && hooks_.sayElsewhere(line.text, DisplayTicks * 100)) {
+        hideBalloon();
+        startTimer2();
+        return;
+    }
     show();
     raise();
     if (line.farewellButtons) {

@@ -33,6 +33,9 @@ struct SerifuHooks {
     // The tray icon and the windows around it, for a balloon the user has
     // not put anywhere: it then stands next to the icon.
     std::function<BalloonSurroundings()> surroundings;
+    // Says the line some other way (the desktop's notifications, where no
+    // balloon can stand beside the icon); true when it did.
+    std::function<bool(const QString& text, int shownMs)> sayElsewhere;
     SpeechRandom random;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // frmTaskTray: the hidden first window. Loading it starts the program;
 // closing it runs the exit sequence.
+#include "platform/desktop_notifications.h"
 #include "platform/tray_icon.h"
 #include "secretary/balloon_layout.h"
 #include "secretary/secretary_links.h"
@@ -92,6 +93,7 @@ private:
     bool secretaryActive_ = true;
     bool started_ = false; // start-up has run to its end
     frmSerifu* serifu_ = nullptr;
+    platform::DesktopNotifications notifications_;
     TrayMenu* menu_ = nullptr;
     QPointer<frmExp> memo_;
     QString programFolder_;

@@ -120,6 +120,11 @@ frmSerifu& frmTaskTray::serifu() {
         };
         hooks.farewellCancelled = [this] { setEnabled(true); };
         hooks.surroundings = [this] { return balloonSurroundings(); };
+        // Where the desktop places every window itself, a balloon would stand
+        // anywhere but beside the icon: the line becomes a notification.
+        hooks.sayElsewhere = [this](const QString& text, int shownMs) {
+            return !platform::screen().placesWindows() && notifications_.show(owner_.Caption, text, shownMs);
+        };
         serifu_ = new frmSerifu(std::move(hooks));
         serifu_->setWindowIcon(QIcon(owner_.Faces.imgUsingFace[kFaceWindow]));
     }

@@ -6,8 +6,8 @@
 #  - with XWayland the program runs as an X client, and the memo and the
 #    calendar stand at their stored places (read from the X server), apart;
 #  - without XWayland the compositor places every window itself, so at start
-#    the memo shows alone (read through the accessibility bus) and the stored
-#    places survive a quit.
+#    the memo shows alone (read through the accessibility bus), the greeting
+#    goes to the desktop's notifications, and the stored places survive a quit.
 # Exits 77 (skipped, with the reason) where the machine has no compositor.
 set -u
 dist="$1"
@@ -118,6 +118,12 @@ stop_compositor
 # --- Without XWayland -----------------------------------------------------
 store_places
 start_compositor wl-native --no-x11
+# The secretary's lines reach the desktop's notifications (GNOME's shell
+# serves them; the bus shows what the program sent).
+dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
+  >"$work/notifications.log" 2>&1 &
+pids+=($!)
+sleep 0.5
 run_program WAYLAND_DISPLAY=wl-native
 shown=""
 for _ in $(seq 1 80); do
@@ -127,6 +133,9 @@ done
 echo "natively on Wayland, showing: $(echo "$shown" | tr '\n' ' ')"
 echo "$shown" | grep -q '伝言メモ' || fail "the memo did not show natively on Wayland"
 echo "$shown" | grep -q "何でございましょう" && fail "the calendar opened at start where the compositor may stack it on the memo"
+for _ in $(seq 1 40); do grep -q 'string "Rupa"' "$work/notifications.log" && break; sleep 0.5; done
+grep -q 'string "Rupa"' "$work/notifications.log" || fail "the greeting did not reach the desktop's notifications"
+echo "the greeting as a notification: $(grep -A 4 'string "Rupa"' "$work/notifications.log" | sed -n 4,5p | tr -s ' \n' ' ')"
 stop_program
 grep -q '^"CalLeft"=" 6000"' "$settings" && grep -q '^"CalTop"=" 1500"' "$settings" ||
   fail "a place the compositor chose was written over the calendar's stored one"

@@ -49,6 +49,28 @@ protected:
     int cancelled = 0;
 };
 
+TEST_F(SerifuTest, ALineSaidElsewhereKeepsTheBalloonHiddenAndStillEnds) {
+    SerifuHooks h = hooks();
+    QStringList said;
+    std::vector<int> shownMs;
+    h.sayElsewhere = [&](const QString& text, int ms) {
+        said << text;
+        shownMs.push_back(ms);
+        return true;
+    };
+    frmSerifu s(std::move(h));
+    QSignalSpy ended(&s, &frmSerifu::lineEnded);
+    s.SETSERIFU(hourChimeLine(12), QString());
+    EXPECT_FALSE(s.balloonShown());
+    EXPECT_EQ(said, QStringList{QStringLiteral("正午になりました。\r\n昼食はどうしますか。")});
+    EXPECT_EQ(shownMs, std::vector<int>{7100});
+    // The icon still talks for the line's time, and the line ends as ever.
+    for (int i = 0; i < 71; ++i)
+        s.Timer2_Timer();
+    EXPECT_FALSE(faces.empty());
+    EXPECT_EQ(ended.count(), 1);
+}
+
 TEST_F(SerifuTest, ALineStaysItsTicksWhileTheIconTalks) {
     frmSerifu s(hooks());
     QSignalSpy ended(&s, &frmSerifu::lineEnded);
