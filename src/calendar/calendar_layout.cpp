@@ -193,6 +193,16 @@ CalendarLayout ArrangeLayoutGeometry(const LayoutInput& in) {
     return out;
 }
 
+QRect WeekNumeralClearOfDays(QRect box, int inkLeft, int inkRight, QRect column) {
+    const int gap = 2;
+    if (box.center().x() >= column.center().x()) {
+        const int spill = column.right() + 1 + gap - inkLeft;
+        return spill > 0 ? box.translated(spill, 0) : box;
+    }
+    const int spill = inkRight + gap - column.left();
+    return spill > 0 ? box.translated(-spill, 0) : box;
+}
+
 DayRecordsPaint DayRecordsPaintOf(const RecordCollection& records) {
     DayRecordsPaint paint;
     for (const RecordPtr& r : records) {

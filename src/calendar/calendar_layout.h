@@ -96,6 +96,11 @@ double CreditFontSize(double fontSize, int windowHeightPx, bool halfHeight);
 // Places the credit label in its corner; other digits leave it where it was.
 QPoint CreditPosition(int corner, QSize window, QSize label, QPoint previous);
 CalendarLayout ArrangeLayoutGeometry(const LayoutInput& in);
+// In week mode the big month number stands beside the column of days. Ink
+// that reaches the column (a wide font standing in for Arial) would cover the
+// days: the box then moves away from the column just far enough that the ink,
+// from inkLeft to inkRight in the window, keeps a gap of two pixels.
+QRect WeekNumeralClearOfDays(QRect box, int inkLeft, int inkRight, QRect column);
 
 // What one day's records put on its cell.
 struct MarkPaint {

@@ -365,6 +365,24 @@ void frmCal::writeHeading(bool gengou) {
         lblCal[i + 100].font = lblCal[i].font;
         lblCal[i + 100].rect = lblCal[i].rect.translated(1, 1);
     }
+    placeWeekNumeral();
+}
+
+void frmCal::placeWeekNumeral() {
+    CalLabel& numeral = lblCal[0];
+    numeral.rect.moveTo(numeralAnchor_);
+    if (WeekNo != 0) {
+        QRect column;
+        for (int i = 0; i < 7; ++i)
+            column = column.united(lblDay[static_cast<size_t>(i)].rect);
+        const QFontMetrics fm(numeral.font);
+        const QRect ink = fm.tightBoundingRect(numeral.caption);
+        const int textLeft =
+            numeral.rect.left() + (numeral.rect.width() - fm.horizontalAdvance(numeral.caption)) / 2;
+        numeral.rect =
+            WeekNumeralClearOfDays(numeral.rect, textLeft + ink.left(), textLeft + ink.right() + 1, column);
+    }
+    lblCal[100].rect = numeral.rect.translated(1, 1);
 }
 
 void frmCal::resetDayLabels() {
@@ -550,6 +568,8 @@ void frmCal::ArrangeLayout(int designNumber, bool eventDesign, const QString& sh
         lblDay[static_cast<size_t>(i + kBackOffset)].rect =
             layout.cells[static_cast<size_t>(i)].translated(1, 1);
     }
+    numeralAnchor_ = lblCal[0].rect.topLeft();
+    placeWeekNumeral();
     lblsch[0].rect = QRect(QPoint(), layout.cell);
     const int grip = 16;
     imgResize = QRect(width() - grip, height() - grip, grip, grip);

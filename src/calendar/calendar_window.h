@@ -177,6 +177,8 @@ private:
     // another page, which has then been drawn instead.
     bool settleShownPage();
     void writeHeading(bool gengou);
+    // Places the week's month number at its layout's place, off the days.
+    void placeWeekNumeral();
     void resetDayLabels();
     // The shown days with their cells: the month's days or the week's seven.
     QList<std::pair<QDate, int>> shownDaysAndCells();
@@ -197,6 +199,7 @@ private:
 
     // Labels: lblCal(0..2, 100..102), lblDay(0..41, 100..141), lblsch(1.., 1001..).
     std::map<int, CalLabel> lblCal;
+    QPoint numeralAnchor_; // where the layout puts the month number
     std::array<CalLabel, 142> lblDay;
     std::vector<CalLabel> lblsch;     // index k: front mark k (0 the template)
     std::vector<CalLabel> lblschBack; // index k: back mark 1000 + k

@@ -151,6 +151,33 @@ TEST(Layout, MonthAndWeekCorners) {
     EXPECT_EQ(h.cell, QSize(41, 38));
 }
 
+TEST(Layout, TheWeeksMonthNumberKeepsOffTheDays) {
+    // The default week layouts: a column 33 wide on the left (10..42) or the right (590..622).
+    const QRect leftColumn(10, 254, 33, 210);
+    const QRect rightColumn(590, 14, 33, 210);
+    const struct {
+        const char* what;
+        QRect box;
+        int inkLeft, inkRight;
+        QRect column;
+        int left;
+    } cases[] = {
+        {"ink clear of a left column stays put", QRect(40, 406, 60, 56), 46, 96, leftColumn, 40},
+        {"ink reaching a left column moves right", QRect(40, 406, 60, 56), 38, 102, leftColumn, 47},
+        {"ink reaching a right column moves left", QRect(544, 4, 60, 56), 546, 600, rightColumn, 532},
+        {"ink clear of a right column stays put", QRect(544, 4, 60, 56), 550, 580, rightColumn, 544},
+    };
+    for (const auto& c : cases) {
+        const QRect moved = WeekNumeralClearOfDays(c.box, c.inkLeft, c.inkRight, c.column);
+        EXPECT_EQ(moved.left(), c.left) << c.what;
+        EXPECT_EQ(moved.size(), c.box.size()) << c.what;
+        const int shift = moved.left() - c.box.left();
+        const QRect ink(QPoint(c.inkLeft + shift, moved.top()),
+                        QPoint(c.inkRight + shift - 1, moved.bottom()));
+        EXPECT_FALSE(ink.adjusted(-2, 0, 2, 0).intersects(c.column)) << c.what;
+    }
+}
+
 TEST(DayRecords, MarksDropAndDayColour) {
     RecordCollection nine;
     for (int i = 0; i < 9; ++i)
