@@ -114,6 +114,7 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
         WeekNo = WeekOfMonthToday();
     frmToolTip = new frmExpMes(this);
     frmToolTip->SETUP(this);
+    frmToolTip->setAccessibleName(QStringLiteral("日の説明"));
     picToolBox = new CalToolBox(this);
     picToolBox->move(width() - picToolBox->width(), -picToolBox->height());
     const auto& scr = platform::screen();
@@ -133,6 +134,7 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
 
     picAvi = new QWidget(this);
     picAvi->setObjectName(QStringLiteral("picAvi"));
+    picAvi->setAccessibleName(QStringLiteral("記念日の動画"));
     picAvi->setAttribute(Qt::WA_TransparentForMouseEvents);
     picAvi->setStyleSheet(QStringLiteral("background: black"));
     picAvi->hide();

@@ -204,11 +204,13 @@ void frmExp::createElements() {
     for (QLabel*& s : imgUranaiVal) {
         s = newPicture(this, false);
         s->setPixmap(star);
+        s->setAccessibleName(QStringLiteral("★"));
     }
     // The day texts stand in a pane of their own: when everything would make
     // the memo taller than the screen, only this part shrinks and scrolls.
     // Nothing in it paints a background, so the memo's own shows through.
     daysArea = new QScrollArea(this);
+    daysArea->setAccessibleName(QStringLiteral("これからの予定"));
     daysArea->setFrameShape(QFrame::NoFrame);
     daysArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     daysArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -218,12 +220,15 @@ void frmExp::createElements() {
     daysPane_ = new QWidget;
     daysPane_->setAttribute(Qt::WA_TransparentForMouseEvents);
     daysArea->setWidget(daysPane_);
+    daysArea->viewport()->setAccessibleName(daysArea->accessibleName());
+    daysPane_->setAccessibleName(daysArea->accessibleName());
     daysPane_->setAutoFillBackground(false); // after setWidget, which turns it on
     for (size_t i = 0; i < lblExp.size(); ++i)
         lblExp[i] = newLabel(daysPane_, i % 2 == 0, false);
     lblYouken = {newLabel(this, true, true), newLabel(this, true, true)};
     imgYouken = {newPicture(this, true), nullptr};
     imgYouken[0]->setPixmap(builtInErrandIcon(starPx));
+    imgYouken[0]->setAccessibleName(QStringLiteral("用件"));
     for (QLabel* l : lblYouken)
         l->installEventFilter(this);
     lblEnd = newLabel(this, false, true);
@@ -344,6 +349,9 @@ int frmExp::layoutFortune(int top) {
             place(star, left, twY(label->y()), kIconTw, kIconTw);
             star->setVisible(i < memo_.fortune.stars[row]);
         }
+        // A screen reader reads the rating with its caption, not five pictures.
+        lblUranai[row == 0 ? 0 : row + 1]->setAccessibleName(
+            label->text() + QStringLiteral("星%1つ").arg(memo_.fortune.stars[row]));
     }
     return t + twY(8);
 }
