@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libical-dev
   clang clang-format
   xvfb xauth
+  desktop-file-utils
   gstreamer1.0-plugins-good
   espeak-ng sox
   fonts-noto-cjk fonts-liberation2 fonts-noto-color-emoji
