@@ -5,9 +5,13 @@
 //   setup /r         removal request (what the uninstall entry starts)
 //   setup x PATH     removal run, started by the request from a copy outside
 //                    the installation folder; PATH is the setup program in it
+//   setup --screenshots DIR
+//                    pictures of the wizard and the removal window, from an
+//                    installation into a private home that is removed again
 #include "setup/installer.h"
 #include "setup/removal_dialog.h"
 #include "setup/remover.h"
+#include "setup/screenshots.h"
 #include "setup/setup_wizard.h"
 #include "setup/widgets_prompter.h"
 
@@ -38,6 +42,8 @@ int requestRemoval(const SetupState& state, Prompter& prompter) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
+    if (args.value(1) == QLatin1String("--screenshots") && args.size() == 3)
+        return takeScreenshots(QCoreApplication::applicationFilePath(), args[2]);
     QString mode = args.value(1);
     if (mode.startsWith(QLatin1Char('/')))
         mode.remove(0, 1);
