@@ -176,6 +176,12 @@ SetupWizard::SetupWizard(SetupState& state, Places places, Prompter& prompter, L
     }
 }
 
+void SetupWizard::reject() {
+    if (currentId() == kCopyPage && !page(kCopyPage)->isComplete())
+        return;
+    QWizard::reject();
+}
+
 void SetupWizard::done(int result) {
     QWizard::done(result);
     if (result != QDialog::Accepted)

@@ -97,6 +97,8 @@ public:
     std::function<QString(const QString& start)> pickFolder;
 
     void done(int result) override;
+    // Closing the wizard while it copies would leave half an installation.
+    void reject() override;
 
 private:
     SetupState& state_;

@@ -1,5 +1,6 @@
 // The setup program's logic: reading its information file, the folder page's
 // checks, the copy steps and the removal, on a private home.
+#include "platform/single_instance.h"
 #include "setup/cp932_text.h"
 #include "setup/installer.h"
 #include "setup/remover.h"
@@ -341,4 +342,18 @@ TEST(Removal, TheCopyOutsideTheFolderIsItsOwn) {
     EXPECT_TRUE(QFileInfo::exists(program));
     deleteRemovalCopy(copy, temp);
     EXPECT_TRUE(QDir(temp).isEmpty());
+}
+
+// setup knows Rupa's single-instance lock only by its place on the disk: the
+// place it looks at must be the one a running Rupa holds.
+TEST(Removal, SeesTheLockOfARunningRupa) {
+    TempHome home;
+    const Places places = home.places();
+    rupa::platform::SingleInstance rupa(places.settingsFile);
+    EXPECT_EQ(productLockPath(places), rupa.lockPath());
+    EXPECT_FALSE(productRunning(places));
+    ASSERT_TRUE(rupa.acquire());
+    EXPECT_TRUE(productRunning(places));
+    rupa.release();
+    EXPECT_FALSE(productRunning(places));
 }

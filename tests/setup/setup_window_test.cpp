@@ -119,6 +119,10 @@ TEST(SetupWizard, ResidentProductSkipsTheShortcutPage) {
     EXPECT_TRUE(QFileInfo::exists(files.autostartEntry));
     EXPECT_FALSE(QFileInfo::exists(files.groupFolder));
     EXPECT_EQ(validate({files.autostartEntry}), QString());
+    // Finish starts the program and opens the document the file names.
+    QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
+    EXPECT_EQ(launcher.started, QStringList({state.installDir + QStringLiteral("app"), state.installDir}));
+    EXPECT_EQ(launcher.opened, QStringList{state.installDir + QStringLiteral("doc/readme.txt")});
 }
 
 // The program's own setup information file, as a build writes it, installs
