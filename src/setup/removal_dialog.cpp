@@ -1,5 +1,7 @@
 #include "setup/removal_dialog.h"
 
+#include "setup/setup_wizard.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +13,7 @@ namespace setup {
 
 RemovalDialog::RemovalDialog(const SetupState& state, Places places, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), places_(std::move(places)), prompter_(prompter) {
+    setFont(setupFont());
     setWindowTitle(state.info.title + QStringLiteral("の削除"));
     auto* layout = new QVBoxLayout(this);
     status_ = new QLabel(QStringLiteral("削除しています..."), this);

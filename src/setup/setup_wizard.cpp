@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,14 @@
 #include <QVBoxLayout>
 
 namespace setup {
+
+QFont setupFont() {
+    QFont font;
+    // The Japanese desktop font the windows were drawn for, or the system's own.
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), font.family()});
+    font.setPointSize(9);
+    return font;
+}
 
 void DesktopLauncher::start(const QString& program, const QString& workingDir) {
     QProcess::startDetached(program, {}, workingDir);
@@ -154,6 +163,7 @@ void CopyPage::runNextStep() {
 SetupWizard::SetupWizard(SetupState& state, Places places, Prompter& prompter, Launcher& launcher)
     : state_(state), installer_(state, std::move(places), prompter), prompter_(prompter),
       launcher_(launcher) {
+    setFont(setupFont());
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage);
     setOption(QWizard::NoBackButtonOnLastPage);

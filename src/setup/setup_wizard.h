@@ -8,12 +8,16 @@
 #include <functional>
 
 class QCheckBox;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace setup {
+
+// The font of the setup program's windows.
+QFont setupFont();
 
 // What Finish starts: the main program, and the document to open after it.
 class Launcher {

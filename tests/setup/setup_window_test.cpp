@@ -169,7 +169,8 @@ TEST(SetupWizard, InstallsRupaAndRemovesItWithoutATrace) {
         EXPECT_EQ(readFile(dir + f), readFile(dist + QLatin1Char('/') + f)) << f.toStdString();
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("Rupa")).isExecutable());
     const ShortcutFiles files = shortcutFiles(state.info, home.places());
-    EXPECT_EQ(validate(files.groupEntries + QStringList{files.desktopEntry}), QString());
+    EXPECT_EQ(validate(files.groupEntries + QStringList{files.desktopEntry, files.directoryFile}), QString());
+    EXPECT_TRUE(readFile(files.menuFile).contains("<Filename>Rupa-2.desktop</Filename>"));
     EXPECT_TRUE(readFile(files.groupEntries[0]).contains("Icon=Rupa\n"));
     EXPECT_TRUE(
         QFileInfo::exists(home.home + QStringLiteral("/.local/share/icons/hicolor/32x32/apps/Rupa.png")));
