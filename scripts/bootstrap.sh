@@ -10,6 +10,7 @@ packages=(
   clang clang-format
   xvfb xauth
   qt6-wayland mutter xwayland dbus at-spi2-core python3-pyatspi x11-utils
+  desktop-file-utils
   gstreamer1.0-plugins-good
   espeak-ng sox
   fonts-noto-cjk fonts-liberation2 fonts-noto-color-emoji

@@ -1,6 +1,7 @@
 // Rupa: starts the shell, the hidden tray form with every window wired to it,
 // whose load runs the whole start-up.
 #include "app/program_end.h"
+#include "app/program_folder.h"
 #include "app/settings_store.h"
 #include "platform/clock.h"
 #include "platform/help.h"
@@ -133,7 +134,9 @@ int main(int argc, char** argv) {
             QApplication::quit();
     });
     termination.keep = &tray;
-    const bool running = tray.load(QCoreApplication::applicationDirPath(), options.commandLine);
+    // A program folder the computer shares gives each user one of their own.
+    const bool running =
+        tray.load(rupa::programFolderFor(QCoreApplication::applicationDirPath()), options.commandLine);
     started = true;
     if (!running)
         return 0;

@@ -1,4 +1,5 @@
 // rupa-cli: reads the program folder and prints what the program would show.
+#include "app/program_folder.h"
 #include "cli/cli_app.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
     const int rc = rupa::cli::run(QCoreApplication::arguments().mid(1),
-                                  QCoreApplication::applicationDirPath(), out, err);
+                                  rupa::programFolderFor(QCoreApplication::applicationDirPath()), out, err);
     out.flush();
     err.flush();
     std::fflush(nullptr);

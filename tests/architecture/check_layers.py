@@ -36,7 +36,19 @@ LAYERS = {
     "settings_ui": 7,  # main menu, version window, dialogs, settings window
     "shell": 8,        # the composition root: knows every window and fills their hooks
     "": 9,             # main.cpp: starts the shell
+    "setup": 10,       # the installer: a program apart (see APART)
 }
+# Folders that use no other folder and that no other folder uses.
+APART = {"setup"}
+
+
+def points_wrong(here, there):
+    """Whether code in folder here may not use folder there."""
+    if here == there:
+        return False
+    if here in APART or there in APART:
+        return True
+    return LAYERS.get(there, 99) >= LAYERS.get(here, -1)
 
 GUI_QT_TARGETS = {"Qt6::Gui", "Qt6::Widgets", "Qt6::Multimedia", "Qt6::MultimediaWidgets"}
 GUI_MODULE_DIRS = ("QtGui", "QtWidgets", "QtMultimedia", "QtMultimediaWidgets")
@@ -136,7 +148,7 @@ def check(src, include_dirs):
             if lib not in targets:
                 continue
             a, b = t["folder"], targets[lib]["folder"]
-            if a != b and LAYERS.get(b, 99) >= LAYERS.get(a, -1):
+            if points_wrong(a, b):
                 problems.append(f"{t['file']}: {name} ({a or 'src'}) links {lib} ({b}), "
                                 f"which is not beneath it")
 
@@ -167,7 +179,7 @@ def check(src, include_dirs):
                     there = folder_of(name)
                     if there not in LAYERS or "/" not in name:
                         continue
-                    if there != here and LAYERS[there] >= LAYERS.get(here, -1):
+                    if points_wrong(here, there):
                         problems.append(f"{where}: includes \"{name}\": {there or 'src'} is not beneath "
                                         f"{here or 'src'}")
                     elif target in logic and there == here and owner.get(name) not in (None, target) \

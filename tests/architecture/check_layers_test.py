@@ -67,6 +67,15 @@ class CheckLayersTest(unittest.TestCase):
              "logic target rupa_data includes <QtGui/QImage>"),
             ("logic target uses its window neighbour", {"memo/memo_compose.cpp": '#include "memo/memo_window.h"\n'},
              'logic target rupa_memo includes "memo/memo_window.h" of window target rupa_memo_ui'),
+            ("the setup program uses the app", {"setup/CMakeLists.txt": "add_library(setup_core STATIC inf.cpp)\n",
+                                                "setup/inf.cpp": '#include "app/vb.h"\n'},
+             'src/setup/inf.cpp:1: includes "app/vb.h": app is not beneath setup'),
+            ("the shell uses the setup program", {"setup/CMakeLists.txt": "add_library(setup_core STATIC inf.cpp)\n",
+                                                  "setup/inf.h": "#pragma once\n",
+                                                  "shell/CMakeLists.txt": "add_library(rupa_shell STATIC s.cpp)\n"
+                                                                          "target_link_libraries(rupa_shell PUBLIC setup_core)\n",
+                                                  "shell/s.cpp": '#include "setup/inf.h"\n'},
+             "rupa_shell (shell) links setup_core (setup)"),
             ("folder missing from the table", {"wallpapers/w.h": "#pragma once\n"},
              "src/wallpapers/: a folder the layer table does not name"),
         ]

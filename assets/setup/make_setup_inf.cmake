@@ -1,0 +1,26 @@
+# Writes DIST/SETUP.INF: the template with one numbered [Install] entry for
+# every shipped file of the program folder DIST. Entry 1 is the program; the
+# setup program, its own files and the folders of users are left out.
+#   cmake -DTEMPLATE=… -DDIST=… -P make_setup_inf.cmake
+# (file(READ) hands over the lines without their CR; the file gets CR LF back.)
+string(ASCII 13 crlf)
+string(APPEND crlf "\n")
+file(READ ${TEMPLATE} text)
+file(GLOB top RELATIVE ${DIST} LIST_DIRECTORIES false ${DIST}/*)
+file(GLOB_RECURSE below RELATIVE ${DIST} LIST_DIRECTORIES false ${DIST}/grp/* ${DIST}/help/*)
+set(files ${top} ${below})
+list(REMOVE_ITEM files Rupa setup SETUP.INF SETUP.LOG user.dat rctrl.dat)
+list(FILTER files EXCLUDE REGEX "(^|/)\\.")
+list(SORT files)
+set(lines "1=Rupa\n")
+set(n 2)
+foreach(f IN LISTS files)
+  string(REPLACE "/" "\\" f "${f}")
+  string(APPEND lines "${n}=${f}\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(REPLACE ";FILES\n" "${lines}" text "${text}")
+string(REPLACE "\n" "${crlf}" text "${text}")
+file(WRITE ${DIST}/SETUP.INF.new "${text}")
+file(COPY_FILE ${DIST}/SETUP.INF.new ${DIST}/SETUP.INF ONLY_IF_DIFFERENT)
+file(REMOVE ${DIST}/SETUP.INF.new)
