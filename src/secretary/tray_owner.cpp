@@ -201,6 +201,8 @@ StartupResult TrayOwner::startUp(const QString& programFolder, const QString& co
     Caption = dataSetting(QStringLiteral("Name"), QStringLiteral("ピコラミナ"));
     useBuiltInFaces(Faces);
     SaveSetting(kAppKey, kSectionOldData, QStringLiteral("Path"), dataSetting(QStringLiteral("Path")));
+    if (!gEnding && hooks.chooseUserAtStart)
+        hooks.chooseUserAtStart();
     if (gEnding || !takeUser(hooks))
         return StartupResult::Ended;
 
