@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace rupa {
 namespace {
@@ -227,38 +229,73 @@ TEST(SwapUser, HiringAListedUsersNameListsThemOnce) {
     EXPECT_EQ(dataSetting(QStringLiteral("Name")), QStringLiteral("ミナ"));
 }
 
-// A write that fails at any step of a switch (as a kill there would leave the
-// disk) leaves the store holding one whole user: the old one or the new one.
-TEST(SwapUser, EveryFailedWriteLeavesOneWholeUserOnDisk) {
-    int steps = 0;
-    {
-        test::TestEnv env;
-        setUpUser(env, QStringLiteral("taro"), QStringLiteral("ルルモ"));
-        env.writeFile(QStringLiteral("hana/rupa.dat"), test::cp932("UserName\r\nhana\r\nName\r\nミナ\r\n"));
-        platform::ScopedFileFaults faults;
-        swapUserSettings(planHisyoChange(QStringLiteral("hana"), QString(), QString()), {});
-        steps = platform::FileFaults::calls(platform::FileOp::Rename);
-    }
-    ASSERT_GE(steps, 2);
-    for (int n = 1; n <= steps; ++n) {
-        test::TestEnv env;
-        setUpUser(env, QStringLiteral("taro"), QStringLiteral("ルルモ"));
-        env.writeFile(QStringLiteral("hana/rupa.dat"), test::cp932("UserName\r\nhana\r\nName\r\nミナ\r\n"));
+// The program killed before each replacement of a file during a switch and
+// during a hire (a child process ends itself there) leaves the disk holding
+// one whole user: the settings store names the old one with his settings or
+// the new one with hers, and a hired user is in "user.dat" once she is in use.
+TEST(SwapUser, AKillAtAnyStepLeavesOneWholeUser) {
+    struct Case {
+        const char* name;
+        bool hiring;
+    };
+    for (const Case c : {Case{"switch", false}, Case{"hire", true}}) {
+        const auto setUp = [](test::TestEnv& env) {
+            setUpUser(env, QStringLiteral("taro"), QStringLiteral("ルルモ"));
+            env.writeFile(QStringLiteral("hana/rupa.dat"),
+                          test::cp932("UserName\r\nhana\r\nName\r\nミナ\r\n"));
+        };
+        const auto run = [&] {
+            const HisyoChangePlan plan = planHisyoChange(c.hiring ? QString() : QStringLiteral("hana"),
+                                                         QStringLiteral("ルルモ"), QString());
+            swapUserSettings(plan, [] {
+                completeIntroduction(QStringLiteral("hana"));
+                return true;
+            });
+        };
+        int renames = 0;
         {
+            test::TestEnv env;
+            setUp(env);
             platform::ScopedFileFaults faults;
-            platform::FileFaults::failAt(platform::FileOp::Rename, n, EIO);
-            swapUserSettings(planHisyoChange(QStringLiteral("hana"), QString(), QString()), {});
+            run();
+            renames = platform::FileFaults::calls(platform::FileOp::Rename);
         }
-        // What the next start reads.
-        platform::SettingsBackend disk(env.settingsFile());
-        const QString data = QStringLiteral("Software\\Kelpo\\Rupa\\Data");
-        const QString name =
-            disk.value(platform::kCurrentUserRoot, data, QStringLiteral("UserName")).value_or(QString());
-        const QString caption =
-            disk.value(platform::kCurrentUserRoot, data, QStringLiteral("Name")).value_or(QString());
-        EXPECT_TRUE((name == QStringLiteral("taro") && caption == QStringLiteral("ルルモ")) ||
-                    (name == QStringLiteral("hana") && caption == QStringLiteral("ミナ")))
-            << "step " << n;
+        ASSERT_GE(renames, 2) << c.name;
+        for (int n = 1; n <= renames + 1; ++n) {
+            test::TestEnv env;
+            setUp(env);
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                int seen = 0;
+                platform::FileFaults::clear();
+                platform::FileFaults::setHook([&](platform::FileOp op) {
+                    if (op == platform::FileOp::Rename && ++seen == n)
+                        _exit(0);
+                });
+                run();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            platform::SettingsBackend disk(env.settingsFile());
+            const QString data = QStringLiteral("Software\\Kelpo\\Rupa\\Data");
+            const auto value = [&](const char* key) {
+                return disk.value(platform::kCurrentUserRoot, data, QLatin1String(key)).value_or(QString());
+            };
+            const bool old = value("UserName") == QStringLiteral("taro") &&
+                             value("Name") == QStringLiteral("ルルモ") &&
+                             value("CalLeft") == QStringLiteral("120");
+            const bool fresh = value("UserName") == QStringLiteral("hana") &&
+                               value("Name") == QStringLiteral("ミナ") && value("CalLeft").isEmpty();
+            EXPECT_TRUE(old || fresh) << c.name << " killed before write " << n;
+            if (fresh && c.hiring)
+                EXPECT_TRUE(readHisyoList().find(QStringLiteral("hana")))
+                    << c.name << " killed before write " << n;
+            if (n == renames + 1)
+                EXPECT_TRUE(fresh) << c.name << " completed";
+        }
     }
 }
 
