@@ -60,6 +60,7 @@ void frmTaskTray::chooseUserAtStart() {
     if (!isPlainFileName(stored) || readHisyoList().usable().size() < 2)
         return;
     gUserName = stored;
+    owner_.Caption = dataSetting(QStringLiteral("Name"), QStringLiteral("ピコラミナ"));
     choosingAtStart_ = true;
     showSelectHisyo(1);
     QEventLoop loop;

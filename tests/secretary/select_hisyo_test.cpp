@@ -130,7 +130,10 @@ TEST(SelectHisyo, HireSwitchBackAndFire) {
         EXPECT_EQ(gUserName, QStringLiteral("taro"));
         EXPECT_EQ(env.readFile(QStringLiteral("taro/Schedule.his")), taroSchedules);
         EXPECT_EQ(withoutStartupKeys(GetAllSettings(kAppKey, kSectionData)), taroSettings);
-        EXPECT_EQ(onDisk(env, QStringLiteral("Data"), QStringLiteral("CalLeft")), QStringLiteral("300"));
+        // What the next start reads is taro as he left (his calendar's place included).
+        EXPECT_EQ(onDisk(env, QStringLiteral("Data"), QStringLiteral("CalLeft")),
+                  dataSetting(QStringLiteral("CalLeft")));
+        EXPECT_EQ(onDisk(env, QStringLiteral("Data"), QStringLiteral("UserName")), QStringLiteral("taro"));
         EXPECT_FALSE(gSchedules.OneClass(1)->ColData.contains(QStringLiteral("Sch 12/ 24")));
 
         // And to hana again: her schedule is there.
@@ -167,6 +170,47 @@ TEST(SelectHisyo, HireSwitchBackAndFire) {
         tray.requestClose(CloseReason::TaskManager);
     }
     platform::setScreen(previousScreen);
+}
+
+// With "起動時に秘書を選択する" ticked the chooser comes before the greeting,
+// and the secretary chosen there is the one the program starts as.
+TEST(SelectHisyo, ChooserAtStartStartsTheChosenUser) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("taro"));
+    saveDataSetting(QStringLiteral("UserName"), QStringLiteral("taro"));
+    saveDataSetting(QStringLiteral("CalView"), QStringLiteral("0"));
+    saveDataSetting(QStringLiteral("CalLeft"), QStringLiteral("300"));
+    SaveSetting(kAppKey, kSectionOldData, QStringLiteral("chkKidoujiHyouji"), QStringLiteral("1"));
+    env.writeFile(QStringLiteral("user.dat"), test::cp932("ルルモ\r\ntaro\r\n\r\nミナ\r\nhana\r\n\r\n"));
+    env.writeFile(QStringLiteral("hana/rupa.dat"),
+                  test::cp932("UserName\r\nhana\r\nName\r\nミナ\r\nCalView\r\n0\r\nCalLeft\r\n10\r\n"));
+    gSchedules.Release(); // nothing is loaded before the chooser has answered
+    bool chooserCameFirst = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* chooser = qobject_cast<frmSelectHisyo*>(w);
+            if (!chooser || !chooser->isVisible())
+                continue;
+            driver.stop();
+            chooserCameFirst = gSchedules.colAllData.empty();
+            EXPECT_EQ(chooser->lblName[0]->text(), QStringLiteral("ルルモ  ( taro )"));
+            QTest::keyClick(chooser->picContainer, Qt::Key_Down);
+            QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+            return;
+        }
+    });
+    driver.start(20);
+    {
+        Shell tray;
+        ASSERT_TRUE(tray.load(env.programFolder(), QString(), false));
+        EXPECT_TRUE(chooserCameFirst);
+        EXPECT_EQ(gUserName, QStringLiteral("hana"));
+        EXPECT_EQ(tray.windowTitle(), QStringLiteral("ミナ"));
+        EXPECT_EQ(onDisk(env, QStringLiteral("Data"), QStringLiteral("CalLeft")), QStringLiteral("10"));
+        EXPECT_EQ(env.readFile(QStringLiteral("taro/rupa.dat")).contains("CalLeft\r\n300\r\n"), true);
+        tray.requestClose(CloseReason::TaskManager);
+    }
 }
 
 } // namespace
