@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -170,6 +171,74 @@ TEST(SelectHisyo, HireSwitchBackAndFire) {
         tray.requestClose(CloseReason::TaskManager);
     }
     platform::setScreen(previousScreen);
+}
+
+QImage faceImage(const QLabel* label) {
+    return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The drop-down list and the buttons, with the doors the tray would fill recorded.
+TEST(SelectHisyo, ListRowsFacesAndButtons) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("hana"));
+    // The built-in faces 0 and 5 and an entry's own picture, told apart by colour.
+    QDir().mkpath(env.programFolder() + QStringLiteral("grp/face"));
+    for (const auto& [file, colour] :
+         {std::pair{"red.png", Qt::red}, std::pair{"grp/face/pumiro0.png", Qt::blue},
+          std::pair{"grp/face/pumiro5.png", Qt::green}}) {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(env.programFolder() + QLatin1String(file)));
+    }
+    const QByteArray list = test::cp932("ルルモ\r\ntaro\r\nred.png\r\nミナ\r\nhana\r\nmissing.bmp\r\n"
+                                        "ジロ\r\njiro\r\n\r\n");
+    env.writeFile(QStringLiteral("user.dat"), list);
+    QStringList changes;
+    QList<int> topics;
+    SelectHisyoDoors doors;
+    doors.change = [&](const QString& user) { changes << user; };
+    doors.help = [&](int topic) { topics << topic; };
+    QPointer<frmSelectHisyo> chooser = new frmSelectHisyo(doors);
+    chooser->SetHisyos(1);
+    frmSelect* rows = chooser->list();
+    ASSERT_EQ(rows->ListCount(), 3);
+    EXPECT_EQ(rows->ListIndex(), 1) << "the secretary in use is committed";
+    EXPECT_EQ(rows->lblName[1]->text(), QStringLiteral("ルルモ  ( taro )"));
+    EXPECT_EQ(faceImage(rows->imgFace[1]).pixel(8, 8), QColor(Qt::red).rgba()) << "the entry's own picture";
+    EXPECT_EQ(faceImage(rows->imgFace[2]).pixel(8, 8), QColor(Qt::green).rgba())
+        << "the committed built-in face is highlighted as face 5";
+    EXPECT_EQ(faceImage(rows->imgFace[3]).pixel(8, 8), QColor(Qt::blue).rgba())
+        << "a picture that cannot be loaded, or none, shows the built-in face";
+    EXPECT_EQ(faceImage(chooser->imgFace[0]).pixel(8, 8), QColor(Qt::green).rgba());
+
+    QTest::mouseClick(chooser->Command3, Qt::LeftButton);
+    ASSERT_TRUE(rows->isVisible());
+    QTest::mouseMove(rows->lblName[3], QPoint(5, 5));
+    EXPECT_EQ(rows->lblName[3]->palette().color(QPalette::WindowText),
+              rows->lblName[3]->palette().color(QPalette::Base));
+    EXPECT_EQ(faceImage(rows->imgFace[3]).pixel(8, 8), QColor(Qt::green).rgba());
+    EXPECT_EQ(faceImage(rows->imgFace[2]).pixel(8, 8), QColor(Qt::blue).rgba())
+        << "the row left returns to face 0";
+    QTest::mouseClick(rows->lblName[3], Qt::LeftButton);
+    EXPECT_FALSE(rows->isVisible());
+    EXPECT_EQ(chooser->lblName[0]->text(), QStringLiteral("ジロ  ( jiro )"));
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    QTest::mouseClick(chooser->cmdMakeNew, Qt::LeftButton);
+    EXPECT_EQ(changes, (QStringList{QStringLiteral("jiro"), QString()}));
+    QTest::mouseClick(chooser->cmdHelp, Qt::LeftButton);
+    EXPECT_EQ(topics, QList<int>{43});
+
+    // Escape is the firing button; answered No, nothing is touched.
+    env.box().answerNext(platform::MsgResult::No);
+    QTest::keyClick(chooser, Qt::Key_Escape);
+    EXPECT_TRUE(env.box().texts().last().startsWith(QStringLiteral("フォルダ\r\n")));
+    EXPECT_EQ(env.readFile(QStringLiteral("user.dat")), list);
+
+    QTest::mouseClick(chooser->chkKidoujiHyouji, Qt::LeftButton);
+    QTest::mouseClick(chooser->Command2, Qt::LeftButton);
+    EXPECT_EQ(onDisk(env, QStringLiteral("O_Data"), QStringLiteral("chkKidoujiHyouji")), QStringLiteral("1"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chooser.isNull()) << "何でもない closes the chooser";
 }
 
 // With "起動時に秘書を選択する" ticked the chooser comes before the greeting,
