@@ -5,6 +5,7 @@
 #include "app/paths.h"
 #include "app/settings_store.h"
 #include "platform/message_box.h"
+#include "platform/screen.h"
 #include "secretary/faces.h"
 #include "secretary/hisyo_switch.h"
 
@@ -418,7 +419,12 @@ void frmSelectHisyo::SetHisyos(int flgCaption) {
     chkKidoujiHyouji->setChecked(GetSetting(kAppKey, kSectionOldData, kKidoujiKey, QStringLiteral("0")) ==
                                  QLatin1String("1"));
     if (!placed_) {
-        LoadFormPosition(*this);
+        // Never placed before: the middle of the screen rather than its corner,
+        // where the title bar would be out of reach.
+        if (dataSetting(objectName() + QStringLiteral("Top")).isEmpty())
+            move(platform::screen().availableGeometry().center() - rect().center());
+        else
+            LoadFormPosition(*this);
         placed_ = true;
     }
     picContainer->setEnabled(count > 1);
