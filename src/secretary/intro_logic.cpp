@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "app/settings_store.h"
 #include "app/vb.h"
+#include "secretary/hisyo_list.h"
 #include "secretary/users.h"
 
 namespace rupa {
@@ -65,7 +66,10 @@ std::vector<OneData> makeIntroRecords(const std::array<IntroDay, 4>& days) {
 void completeIntroduction(const QString& name) {
     saveDataSetting(QStringLiteral("Name"), QStringLiteral("テスト"));
     saveDataSetting(QStringLiteral("CalView"), QStringLiteral("True"));
-    LoadHisyoSetting(name);
+    // A name that differs from a user's folder only in case or width is that
+    // user (the question said so): their folder is used as it is spelled.
+    const QString existing = existingUserSpelling(name, readHisyoList());
+    LoadHisyoSetting(existing.isEmpty() ? name : existing);
     saveDataSetting(QStringLiteral("UseItiran"), QStringLiteral("False"));
     gUseItiran = false;
 }

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/paths.h"
 #include "platform/message_box.h"
+#include "secretary/hisyo_list.h"
 #include "secretary/intro_logic.h"
 
 #include <QCloseEvent>
@@ -176,7 +177,8 @@ void frmIntro::onNext() {
                check == UserNameCheck::Empty ? MsgIcon::Information : MsgIcon::Critical);
         return;
     }
-    const bool exists = folderExists(gProgramFolder + name);
+    // A folder or a listed secretary's user that differs only in case or width counts as existing.
+    const bool exists = !existingUserSpelling(name, readHisyoList()).isEmpty();
     if (MsgBox(userNameQuestion(name, exists), MsgButtons::YesNo, MsgIcon::None, QString(), exists ? 1 : 0) ==
         MsgResult::Yes)
         showPage(2);

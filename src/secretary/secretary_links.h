@@ -32,6 +32,7 @@ struct SecretaryLinks {
     std::function<void()> renewWallpaperDaily;             // frmToumei.UMEKOMI at a new day
     std::function<void()> refreshFromFiles;                // the main menu's ファイルの情報に更新
     std::function<void()> openHelp;                        // rupa.hlp at its contents
+    std::function<void(int topic)> openHelpTopic;          // a topic of the help
     std::function<void()> showVersion;                     // frmVersion.SHOWVERSION
     std::function<void(int page)> showSettings;            // frmSettei.SETUP(page)
     std::function<void()> checkAlarms;                     // the alarm check of the main timer

@@ -4,14 +4,20 @@
 #include "app/globals.h"
 #include "app/ini_file.h"
 #include "app/settings_store.h"
+#include "app/text_file.h"
+#include "platform/file_io.h"
 #include "platform/qt_tray_icon.h"
 #include "platform/screen.h"
 #include "secretary/faces.h"
+#include "secretary/hisyo_list.h"
+#include "secretary/select_hisyo_window.h"
 #include "secretary/serifu_window.h"
 #include "secretary/tray_form.h"
 #include "secretary/tray_menu.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -196,10 +202,50 @@ bool saveTrayMenu(const QString& file) {
 
 } // namespace
 
+// The chooser with three secretaries and its list open, the second row under
+// the pointer. The program folder's own list is put back afterwards.
+bool saveChooser(const QString& file, frmTaskTray& tray) {
+    const QString listPath = gProgramFolder + kHisyoListFile;
+    QByteArray kept;
+    const bool had = platform::readFileBytes(listPath, &kept).ok();
+    HisyoList demo;
+    demo.entries = {{tray.owner().Caption, gUserName, QString(), true},
+                    {QStringLiteral("ミナ"), QStringLiteral("hanako"), QString(), true},
+                    {QStringLiteral("ルルモ"), QStringLiteral("jiro"), QString(), true}};
+    if (!writeHisyoList(demo))
+        return false;
+    SelectHisyoDoors doors;
+    doors.icon = QIcon(tray.owner().Faces.imgUsingFace[kFaceWindow]);
+    auto* chooser = new frmSelectHisyo(std::move(doors));
+    chooser->SetHisyos(1);
+    chooser->list()->ShowA();
+    chooser->list()->highlight(2);
+    QApplication::processEvents();
+    const QPixmap window = chooser->grab();
+    const QPixmap list = chooser->list()->grab();
+    const QPoint under = chooser->picContainer->geometry().bottomLeft() + QPoint(0, 1);
+    QImage image(QSize(window.width(), std::max(window.height(), under.y() + list.height()) + 1),
+                 QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawPixmap(0, 0, window);
+    p.drawPixmap(under, list);
+    p.end();
+    chooser->list()->hide();
+    chooser->hide();
+    delete chooser;
+    if (had)
+        writeBytesAtomically(listPath, kept);
+    else
+        QFile::remove(listPath);
+    return image.save(file, "PNG");
+}
+
 int takeSecretaryScreenshots(const QString& folder, frmTaskTray& tray) {
     int failures = balloonScreenshots(folder, tray);
     failures += saveTrayIcons(folder + QStringLiteral("/tray-icon.png")) ? 0 : 1;
     failures += saveTrayMenu(folder + QStringLiteral("/tray-menu.png")) ? 0 : 1;
+    failures += saveChooser(folder + QStringLiteral("/secretary-chooser.png"), tray) ? 0 : 1;
     return failures;
 }
 

@@ -69,8 +69,10 @@ StartupHooks frmTaskTray::makeStartupHooks(bool checkSingleInstance) {
 
 bool frmTaskTray::load(const QString& programFolder, const QString& commandLine, bool checkSingleInstance) {
     programFolder_ = programFolder;
-    const bool running = owner_.startUp(programFolder, commandLine, makeStartupHooks(checkSingleInstance)) ==
-                         StartupResult::Running;
+    StartupHooks hooks = makeStartupHooks(checkSingleInstance);
+    if (secretaryActive_)
+        hooks.chooseUserAtStart = [this] { chooseUserAtStart(); };
+    const bool running = owner_.startUp(programFolder, commandLine, hooks) == StartupResult::Running;
     setWindowTitle(owner_.Caption);
     if (running)
         afterStartUp();

@@ -19,6 +19,7 @@ namespace platform {
 class SingleInstance;
 }
 class frmExp;
+class frmSelectHisyo;
 class frmSerifu;
 class TrayMenu;
 
@@ -62,6 +63,13 @@ public:
     // The tray icon's place (or the screen corner where a tray would be) and
     // the open calendar and memo, for balloons that point at the secretary.
     BalloonSurroundings balloonSurroundings();
+    // Switches to the secretary of userName, or hires a new one when it is
+    // empty: every window closes, the leaving user's settings are parked, the
+    // new user's brought in, and start-up runs again. False when nothing changed.
+    bool ChangeNewHisyoSetting(const QString& userName);
+    // frmSelectHisyo.SetHisyos(flgCaption): the chooser, made on first use.
+    void showSelectHisyo(int flgCaption);
+    frmSelectHisyo* selectHisyoWindow();
     // Another start of the program asked this one to come forward: the memo
     // and the calendar are shown and raised.
     void comeForward();
@@ -81,6 +89,11 @@ private:
     void restoreTrayFace();
 
     StartupHooks makeStartupHooks(bool checkSingleInstance);
+    // With "起動時に秘書を選択する" ticked and several secretaries, the chooser
+    // comes first at start: its choice becomes the user start-up goes on with.
+    void chooseUserAtStart();
+    // An editor or a change not yet on disk: asks before a switch closes them.
+    bool mayCloseEditors();
     bool askUserName();
     // The tray icon, fortunes, calendar and main timer once start-up has the data.
     void afterStartUp();
@@ -96,6 +109,8 @@ private:
     platform::DesktopNotifications notifications_;
     TrayMenu* menu_ = nullptr;
     QPointer<frmExp> memo_;
+    QPointer<frmSelectHisyo> selectHisyo_;
+    bool choosingAtStart_ = false;
     QString programFolder_;
     std::unique_ptr<platform::SingleInstance> instance_;
 };

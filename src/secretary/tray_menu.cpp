@@ -46,7 +46,7 @@ TrayMenu::TrayMenu() {
 void TrayMenu::refresh(const SecretaryLinks& links) {
     mnuDCal->setVisible(bool(links.showCalendar));
     mnuItiran->setVisible(bool(links.showItiran));
-    mnuSelectHisyo->setVisible(false); // switched on by the secretary chooser when it exists
+    mnuSelectHisyo->setVisible(bool(links.selectHisyo));
     mnuDExp->setVisible(bool(links.EXPDENGON));
     mnuDYouken->setVisible(bool(links.errandEditor));
     mnuMakeYoukenFromClip->setVisible(bool(links.makeErrandFromText));

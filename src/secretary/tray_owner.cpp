@@ -197,9 +197,13 @@ StartupResult TrayOwner::startUp(const QString& programFolder, const QString& co
     LoadWeekColors();
     gDefaultKikan = dataSettingInt(QStringLiteral("DefaultKikan2"), 8);
     migrateOldSettings();
+    useBuiltInFaces(Faces);
+    // The chooser shows the built-in faces; the secretary chosen there is the
+    // one whose settings the rest of start-up reads.
+    if (!gEnding && hooks.chooseUserAtStart)
+        hooks.chooseUserAtStart();
     saveDataSetting(QStringLiteral("Path"), gProgramFolder);
     Caption = dataSetting(QStringLiteral("Name"), QStringLiteral("ピコラミナ"));
-    useBuiltInFaces(Faces);
     SaveSetting(kAppKey, kSectionOldData, QStringLiteral("Path"), dataSetting(QStringLiteral("Path")));
     if (gEnding || !takeUser(hooks))
         return StartupResult::Ended;

@@ -26,6 +26,8 @@ struct StartupHooks {
     // Shows the introduction and waits until "UserName" is stored; false when
     // the user chose to end the program instead.
     std::function<bool()> askUserName;
+    // The secretary chooser before the user is taken (the first start only).
+    std::function<void()> chooseUserAtStart;
     // Data sets, tray icon, calendar and the main timer join here as they are built.
     std::function<void()> afterUserReady;
     // Whether a face picture file can be shown (default: the file exists).

@@ -16,6 +16,7 @@
 #include "schedule_ui/list_window.h"
 #include "schedule_ui/write_window.h"
 #include "secretary/faces.h"
+#include "secretary/select_hisyo_window.h"
 #include "secretary/serifu_window.h"
 #include "secretary/speech_lines.h"
 #include "secretary/tray_form.h"
@@ -179,6 +180,8 @@ void wireMainMenu(frmTaskTray& tray) {
     };
     tray.links().refreshFromFiles = calendarHooks().reloadData;
     tray.links().openHelp = [] { openHelpTopic(kHelpContents); };
+    tray.links().openHelpTopic = openHelpTopic;
+    tray.links().selectHisyo = [&tray] { tray.showSelectHisyo(1); };
     tray.links().showVersion = menu.showVersion;
 }
 
@@ -280,6 +283,9 @@ void unwireWindows(frmTaskTray& tray) {
     unwireErrands();
     unwireScheduleEditor();
     tray.links().showItiran = nullptr;
+    tray.links().selectHisyo = nullptr;
+    tray.links().openHelpTopic = nullptr;
+    delete tray.selectHisyoWindow();
     mainMenuHooks() = MainMenuHooks{};
     calendarHooks().mainMenu = nullptr;
     listWindowHooks().mainMenu = nullptr;

@@ -100,6 +100,17 @@ TEST(Intro, AsksAboutTheNameWithNoPreselectedForAnExistingFolder) {
     EXPECT_EQ(f.intro.page(), 2);
 }
 
+TEST(Intro, ANameDifferingOnlyInCaseOrWidthAsksAsAnExistingOne) {
+    IntroFixture f;
+    QDir().mkpath(f.env.programFolder() + QStringLiteral("Hana"));
+    f.typeName(QStringLiteral("ｈａｎａ"));
+    f.env.box().answerNext(MsgResult::No);
+    f.next();
+    ASSERT_EQ(f.env.box().shown.size(), 1);
+    EXPECT_TRUE(f.env.box().shown[0].request.text.contains(QStringLiteral("はすでに使われております")));
+    EXPECT_EQ(f.env.box().shown[0].request.defaultButton, 1);
+}
+
 TEST(Intro, SecondPageStoresTheUserAndTheirDays) {
     IntroFixture f;
     f.typeName(QStringLiteral("花子"));
