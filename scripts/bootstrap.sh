@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libical-dev
   clang clang-format
-  xvfb xauth
+  xvfb xauth x11-utils
+  libglib2.0-bin gsettings-desktop-schemas
   gstreamer1.0-plugins-good
   espeak-ng sox
   fonts-noto-cjk fonts-liberation2 fonts-noto-color-emoji

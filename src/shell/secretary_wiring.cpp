@@ -28,6 +28,7 @@
 #include "shell/alarm_wiring.h"
 #include "shell/errand_wiring.h"
 #include "shell/schedule_wiring.h"
+#include "shell/wallpaper_wiring.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -207,6 +208,7 @@ void wireWindows(frmTaskTray& tray) {
     wireMainMenu(tray);
     wireHelpAndDialogs();
     wireSettings(tray);
+    wireWallpaper(tray);
 }
 
 // The settings window: it redraws the memo and the calendar and asks for the
@@ -278,6 +280,7 @@ void unwireWindows(frmTaskTray& tray) {
     calendarHooks().endProgram = nullptr;
     calendarHooks().openErrandEditor = nullptr;
     unwireErrands();
+    unwireWallpaper(tray);
     unwireScheduleEditor();
     tray.links().showItiran = nullptr;
     mainMenuHooks() = MainMenuHooks{};
