@@ -4,6 +4,7 @@
 #include "app/fonts.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 
@@ -40,6 +41,21 @@ QFont fontFor(ToumeiFont which, int twipsPerPixel) {
         }
     }
     return QFont();
+}
+
+// A font made small enough for the widest caption to stay inside its cell:
+// this desktop's fonts set digits and letters wider than the ones the design was drawn for.
+template <class Labels> QFont fitted(QFont f, const Labels& labels) {
+    int wide = 0, cell = 0;
+    for (const ToumeiLabel& l : labels) {
+        wide = std::max(wide, QFontMetrics(f).horizontalAdvance(l.caption));
+        cell = l.rect.width();
+    }
+    // A fifth of the cell stays free, so neighbouring numbers do not run together.
+    const int room = cell - cell / 5;
+    if (room > 0 && wide > room)
+        f.setPixelSize(std::max(1, f.pixelSize() * room / wide));
+    return f;
 }
 
 void drawLabel(QPainter& p, const ToumeiLabel& l, QPoint offset) {
@@ -100,10 +116,10 @@ void PaintToumeiCalendar(QPainter& p, const ToumeiMonthPlan& plan, QPoint offset
     p.save();
     p.setPen(QColor(192, 192, 192));
     p.drawLine(plan.line.translated(offset));
-    p.setFont(fontFor(ToumeiFont::Weekday, twipsPerPixel));
+    p.setFont(fitted(fontFor(ToumeiFont::Weekday, twipsPerPixel), plan.weekdays));
     for (const ToumeiLabel& l : plan.weekdays)
         drawLabel(p, l, offset);
-    p.setFont(fontFor(ToumeiFont::Day, twipsPerPixel));
+    p.setFont(fitted(fontFor(ToumeiFont::Day, twipsPerPixel), plan.days));
     for (const ToumeiLabel& l : plan.days)
         drawLabel(p, l, offset);
     p.setFont(fontFor(ToumeiFont::Mark, twipsPerPixel));
