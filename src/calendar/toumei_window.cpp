@@ -8,15 +8,17 @@
 #include "platform/screen.h"
 #include "platform/wallpaper.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace rupa {
 
 namespace {
 
-int storedPlace(const char* key) {
-    return int(dataSetting(QString::fromLatin1(key), QStringLiteral("0")).toDouble());
+double storedPlace(const char* key) {
+    return dataSetting(QString::fromLatin1(key), QStringLiteral("0")).toDouble();
 }
 
 } // namespace
@@ -36,8 +38,12 @@ frmToumei::frmToumei(bool silent) : QWidget(nullptr), silent_(silent) {
     const platform::Screen& screen = platform::screen();
     screen_ = screen.geometry();
     twips_ = std::max(1, screen.twipsPerPixelX());
-    const ComposedDesktop composed = ComposeDesktop(
-        PlanDesktop(platform::toDesktopValues(platform::wallpaper().current()), screen_.size()));
+    ratio_ =
+        qApp && QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
+    const ToumeiGeometry g =
+        PlaceToumei(screen_, ratio_, twips_, storedPlace("ToumeiTop"), storedPlace("ToumeiLeft"));
+    const ComposedDesktop composed =
+        ComposeDesktop(PlanDesktop(platform::toDesktopValues(platform::wallpaper().current()), g.picture));
     desktop_ = composed.image;
     if (composed.missing && !silent_)
         platform::MsgBox(WallpaperTexts::wallpaperMissing, platform::MsgButtons::Ok,
@@ -45,9 +51,10 @@ frmToumei::frmToumei(bool silent) : QWidget(nullptr), silent_(silent) {
 
     const int year = dataSettingInt(QStringLiteral("ToumeiYear"), 1999);
     const int month = std::clamp(dataSettingInt(QStringLiteral("ToumeiMonth"), 1), 1, 12);
-    plan_ = LayToumeiMonth(year, month, ReadToumeiSettings(twips_));
-    setFixedSize(plan_.window);
-    move(screen_.topLeft() + QPoint(storedPlace("ToumeiLeft") / twips_, storedPlace("ToumeiTop") / twips_));
+    pictureTwips_ = g.pictureTwips;
+    plan_ = LayToumeiMonth(year, month, ReadToumeiSettings(pictureTwips_));
+    setFixedSize((QSizeF(plan_.window) / ratio_).toSize());
+    move(g.window);
     setAccessibleDescription(accessibleDescription() + QLatin1Char(' ') + plan_.header[2].label.caption +
                              QLatin1Char(' ') + plan_.header[0].label.caption.trimmed() +
                              QStringLiteral("月"));
@@ -58,12 +65,14 @@ QString frmToumei::title() const {
 }
 
 QPoint frmToumei::desktopPlace() const {
-    return pos() - screen_.topLeft();
+    return PictureOffset(pos(), screen_, ratio_);
 }
 
 void frmToumei::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), SeeThroughLook(desktop_, desktopPlace(), plan_, twips_));
+    QImage look = SeeThroughLook(desktop_, desktopPlace(), plan_, pictureTwips_);
+    look.setDevicePixelRatio(ratio_);
+    p.drawImage(QPoint(0, 0), look);
 }
 
 void frmToumei::mousePressEvent(QMouseEvent* event) {
@@ -102,7 +111,7 @@ void frmToumei::askPlace() {
     if (answer == platform::MsgResult::Cancel) {
         close();
     } else if (answer == platform::MsgResult::Yes) {
-        const QPoint place = desktopPlace();
+        const QPoint place = pos() - screen_.topLeft();
         saveDataSetting(QStringLiteral("ToumeiTop"), QString::number(place.y() * twips_));
         saveDataSetting(QStringLiteral("ToumeiLeft"), QString::number(place.x() * twips_));
         UMEKOMI();
@@ -111,7 +120,7 @@ void frmToumei::askPlace() {
 
 bool frmToumei::UMEKOMI() {
     const QString file = ComposedWallpaperPath();
-    desktop_ = EmbedCalendar(desktop_, desktopPlace(), plan_, twips_);
+    desktop_ = EmbedCalendar(desktop_, desktopPlace(), plan_, pictureTwips_);
     const platform::FileIoResult written = platform::replaceFileBytes(file, BitmapBytes(desktop_));
     if (!written.ok() && !silent_)
         platform::MsgBox(WallpaperTexts::cannotChange, platform::MsgButtons::Ok, platform::MsgIcon::None,

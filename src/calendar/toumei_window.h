@@ -26,7 +26,7 @@ public:
     // The desktop picture (Picture1(1)) and the month as laid out.
     const QImage& desktopPicture() const { return desktop_; }
     const ToumeiMonthPlan& monthPlan() const { return plan_; }
-    // The window's place on the desktop picture, in pixels.
+    // The window's place on the desktop picture, in its (device) pixels.
     QPoint desktopPlace() const;
 
 protected:
@@ -40,7 +40,9 @@ private:
     QString title() const;
 
     bool silent_;
-    int twips_ = 15;
+    int twips_ = 15;   // per logical pixel of the screen
+    double ratio_ = 1; // device pixels per logical pixel
+    double pictureTwips_ = 15;
     QRect screen_;
     QImage desktop_;
     ToumeiMonthPlan plan_;

@@ -146,7 +146,7 @@ QSize DecodeSize(WallpaperPlace place, QSize desktop, QSize picture) {
     return picture.scaled(picture.boundedTo(desktop), Qt::KeepAspectRatio);
 }
 
-ToumeiSettings ReadToumeiSettings(int twipsPerPixel) {
+ToumeiSettings ReadToumeiSettings(double twipsPerPixel) {
     ToumeiSettings s;
     s.weekFirstWeekDay = std::clamp(dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0), 0, 6);
     s.youbiNihongo = dataSettingFlag(QStringLiteral("YoubiNihongo"), false);
@@ -157,13 +157,13 @@ ToumeiSettings ReadToumeiSettings(int twipsPerPixel) {
     s.weekColor = gWeekColor;
     for (int i = 0; i < 3; ++i)
         s.calColor[size_t(i)] = dataSettingInt(QStringLiteral("lblCalColor") + QString::number(i), 0);
-    s.twipsPerPixel = std::max(1, twipsPerPixel);
+    s.twipsPerPixel = std::max(1.0, twipsPerPixel);
     return s;
 }
 
 ToumeiMonthPlan LayToumeiMonth(int year, int month, const ToumeiSettings& s) {
-    const int tpp = s.twipsPerPixel;
-    auto px = [tpp](int twips) { return int(std::lround(double(twips) / tpp)); };
+    const double tpp = s.twipsPerPixel;
+    auto px = [tpp](int twips) { return int(std::lround(twips / tpp)); };
     auto colors = [](int index) {
         const size_t i = size_t(std::clamp(index, 0, 7));
         return std::array<unsigned, 2>{ToumeiColor[0][i], ToumeiColor[1][i]};
@@ -246,6 +246,22 @@ ToumeiMonthPlan LayToumeiMonth(int year, int month, const ToumeiSettings& s) {
     for (int i = 0; i < 3; ++i)
         plan.header[size_t(i)].label.color = colors(s.calColor[size_t(i)]);
     return plan;
+}
+
+ToumeiGeometry PlaceToumei(QRect screen, double pixelRatio, int twipsPerPixel, double topTwips,
+                           double leftTwips) {
+    ToumeiGeometry g;
+    const double ratio = pixelRatio > 0 ? pixelRatio : 1.0;
+    const int twips = std::max(1, twipsPerPixel);
+    g.picture = QSize(int(std::lround(screen.width() * ratio)), int(std::lround(screen.height() * ratio)));
+    g.pictureTwips = twips / ratio;
+    g.window = screen.topLeft() + QPoint(int(leftTwips / twips), int(topTwips / twips));
+    return g;
+}
+
+QPoint PictureOffset(QPoint window, QRect screen, double pixelRatio) {
+    const QPoint logical = window - screen.topLeft();
+    return QPoint(int(std::lround(logical.x() * pixelRatio)), int(std::lround(logical.y() * pixelRatio)));
 }
 
 QString WallpaperTexts::placeQuestion() {

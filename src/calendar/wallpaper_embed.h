@@ -97,13 +97,27 @@ struct ToumeiSettings {
     int dayAlignment = 1;           // 0 left, 1 right, 2 centre
     std::array<int, 7> weekColor{}; // colour index per weekday, Sunday first (8 already resolved)
     std::array<int, 3> calColor{};  // lblCalColor0..2
-    int twipsPerPixel = 15;
+    double twipsPerPixel = 15;      // of the picture drawn into: a HiDPI screen has fewer per device pixel
 };
 // The settings as stored (section "Data").
-ToumeiSettings ReadToumeiSettings(int twipsPerPixel);
+ToumeiSettings ReadToumeiSettings(double twipsPerPixel);
 
 // The see-through calendar of a month, with the day's records from gSchedules.
 ToumeiMonthPlan LayToumeiMonth(int year, int month, const ToumeiSettings& s);
+
+// Where the see-through calendar stands. The picture is the primary screen at
+// its real resolution: on a screen the desktop scales (pixel ratio 2) it has
+// twice the pixels of the logical size, and the calendar is drawn as large
+// as it shows there. Stored places are twips of the logical screen.
+struct ToumeiGeometry {
+    QSize picture;            // device pixels
+    double pictureTwips = 15; // twips per device pixel of the picture
+    QPoint window;            // the window's place, logical pixels on the screen
+};
+ToumeiGeometry PlaceToumei(QRect screen, double pixelRatio, int twipsPerPixel, double topTwips,
+                           double leftTwips);
+// The window's place in the picture, in device pixels.
+QPoint PictureOffset(QPoint window, QRect screen, double pixelRatio);
 
 // ---- the commands ----
 

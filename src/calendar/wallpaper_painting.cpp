@@ -17,7 +17,7 @@ QColor colour(unsigned bgr) {
 }
 
 // A font at a size in points, in pixels of a screen of twipsPerPixel.
-QFont fontFor(ToumeiFont which, int twipsPerPixel) {
+QFont fontFor(ToumeiFont which, double twipsPerPixel) {
     struct Face {
         const char* name;
         double points;
@@ -112,7 +112,7 @@ ComposedDesktop ComposeDesktop(const DesktopPlan& plan) {
     return out;
 }
 
-void PaintToumeiCalendar(QPainter& p, const ToumeiMonthPlan& plan, QPoint offset, int twipsPerPixel) {
+void PaintToumeiCalendar(QPainter& p, const ToumeiMonthPlan& plan, QPoint offset, double twipsPerPixel) {
     p.save();
     p.setPen(QColor(192, 192, 192));
     p.drawLine(plan.line.translated(offset));
@@ -132,7 +132,7 @@ void PaintToumeiCalendar(QPainter& p, const ToumeiMonthPlan& plan, QPoint offset
     p.restore();
 }
 
-QImage SeeThroughLook(const QImage& desktop, QPoint at, const ToumeiMonthPlan& plan, int twipsPerPixel) {
+QImage SeeThroughLook(const QImage& desktop, QPoint at, const ToumeiMonthPlan& plan, double twipsPerPixel) {
     QImage look(plan.window, QImage::Format_RGB32);
     look.fill(Qt::black);
     QPainter p(&look);
@@ -142,7 +142,7 @@ QImage SeeThroughLook(const QImage& desktop, QPoint at, const ToumeiMonthPlan& p
     return look;
 }
 
-QImage EmbedCalendar(const QImage& desktop, QPoint at, const ToumeiMonthPlan& plan, int twipsPerPixel) {
+QImage EmbedCalendar(const QImage& desktop, QPoint at, const ToumeiMonthPlan& plan, double twipsPerPixel) {
     QImage out = desktop.convertToFormat(QImage::Format_RGB32);
     QPainter p(&out);
     p.drawImage(at, SeeThroughLook(desktop, at, plan, twipsPerPixel));

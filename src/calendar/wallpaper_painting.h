@@ -17,14 +17,14 @@ struct ComposedDesktop {
 ComposedDesktop ComposeDesktop(const DesktopPlan& plan);
 
 // The calendar's labels, line and marks at offset (the window's top-left corner).
-void PaintToumeiCalendar(QPainter& p, const ToumeiMonthPlan& plan, QPoint offset, int twipsPerPixel);
+void PaintToumeiCalendar(QPainter& p, const ToumeiMonthPlan& plan, QPoint offset, double twipsPerPixel);
 
 // What the see-through window shows at a place on the desktop: the piece of the
 // desktop under it with the calendar over it.
-QImage SeeThroughLook(const QImage& desktop, QPoint at, const ToumeiMonthPlan& plan, int twipsPerPixel);
+QImage SeeThroughLook(const QImage& desktop, QPoint at, const ToumeiMonthPlan& plan, double twipsPerPixel);
 
 // The desktop with the calendar painted in at a place.
-QImage EmbedCalendar(const QImage& desktop, QPoint at, const ToumeiMonthPlan& plan, int twipsPerPixel);
+QImage EmbedCalendar(const QImage& desktop, QPoint at, const ToumeiMonthPlan& plan, double twipsPerPixel);
 
 // The picture as a Windows bitmap (24 bits per pixel).
 QByteArray BitmapBytes(const QImage& image);

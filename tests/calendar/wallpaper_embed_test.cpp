@@ -95,6 +95,22 @@ TEST(BaseWall, WhatGoingBackDoes) {
     EXPECT_EQ(ToumeiMonthFor(false, QDate(2027, 3, 1), QDate(2026, 12, 24)), QDate(2026, 12, 1));
 }
 
+TEST(PlaceToumei, AScaledScreenGetsItsRealPixels) {
+    // 3840 × 2160 shown at scale 2: a logical 1920 × 1080 screen.
+    const QRect screen(0, 0, 1920, 1080);
+    const ToumeiGeometry g = PlaceToumei(screen, 2.0, 15, 4500, 6000);
+    EXPECT_EQ(g.picture, QSize(3840, 2160));
+    EXPECT_DOUBLE_EQ(g.pictureTwips, 7.5);
+    EXPECT_EQ(g.window, QPoint(400, 300));
+    EXPECT_EQ(PictureOffset(g.window, screen, 2.0), QPoint(800, 600));
+    // Without scaling, and on a primary screen that does not start at the origin.
+    const QRect right(1920, 0, 1280, 800);
+    const ToumeiGeometry plain = PlaceToumei(right, 1.0, 15, 150, 300);
+    EXPECT_EQ(plain.picture, QSize(1280, 800));
+    EXPECT_EQ(plain.window, QPoint(1940, 10));
+    EXPECT_EQ(PictureOffset(plain.window, right, 1.0), QPoint(20, 10));
+}
+
 struct ToumeiMonthTest : test::ScheduleSetFixture {};
 
 TEST_F(ToumeiMonthTest, HeaderCellsAndColoursOfBothLayers) {
@@ -138,6 +154,12 @@ TEST_F(ToumeiMonthTest, HeaderCellsAndColoursOfBothLayers) {
     EXPECT_EQ(era.header[1].font, ToumeiFont::MinchoEra);
     EXPECT_EQ(era.header[2].font, ToumeiFont::MinchoMonth);
     EXPECT_EQ(era.days[0].rect.topLeft(), QPoint(4 + 2 * 29, 72));
+
+    // Drawn for a screen scaled by two: everything twice as large.
+    s.twipsPerPixel = 7.5;
+    const ToumeiMonthPlan twice = LayToumeiMonth(2026, 12, s);
+    EXPECT_EQ(twice.window, QSize(440, 560));
+    EXPECT_EQ(twice.days[0].rect, QRect(8 + 2 * 58, 144, 58, 66));
 }
 
 } // namespace
