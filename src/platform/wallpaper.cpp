@@ -204,14 +204,25 @@ WallpaperSetResult GSettingsWallpaper::set(const QString& file) {
         r.ok = put(options, gvariantString(QStringLiteral("none")));
         return r;
     }
+    const QString key =
+        kind_ == DesktopKind::Mate ? QStringLiteral("picture-filename") : QStringLiteral("picture-uri");
+    const QString value = kind_ == DesktopKind::Mate ? QFileInfo(file).absoluteFilePath() : fileUri(file);
+    // The same name again changes no setting, and the desktop would go on
+    // showing the picture it read before: the name is cleared first.
+    if (get(key) == value)
+        put(key, gvariantString(QString()));
     if (kind_ == DesktopKind::Mate) {
-        r.ok = put(QStringLiteral("picture-filename"), gvariantString(QFileInfo(file).absoluteFilePath()));
+        r.ok = put(key, gvariantString(value));
     } else {
-        const QString uri = gvariantString(fileUri(file));
-        r.ok = put(QStringLiteral("picture-uri"), uri);
+        const QString uri = gvariantString(value);
+        r.ok = put(key, uri);
         // GNOME 42 and later show a second picture in dark mode; older schemas lack the key.
-        if (r.ok && kind_ == DesktopKind::Gnome)
-            put(QStringLiteral("picture-uri-dark"), uri);
+        if (r.ok && kind_ == DesktopKind::Gnome) {
+            const QString dark = QStringLiteral("picture-uri-dark");
+            if (get(dark) == value)
+                put(dark, gvariantString(QString()));
+            put(dark, uri);
+        }
     }
     // The layout is the user's; only "no picture" has to give way, or nothing would show.
     if (r.ok && get(options) == QLatin1String("none"))

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <deque>
 #include <gtest/gtest.h>
@@ -163,6 +165,25 @@ TEST(XfceWallpaper, EveryMonitorAndWorkspace) {
                            QStringLiteral("-s"), QStringLiteral("0")}));
 }
 
+TEST(GSettingsWallpaper, TheSameNameAgainIsClearedFirstSoTheDesktopReadsTheNewPicture) {
+    auto runner = std::make_shared<ScriptedRunner>();
+    runner->answers = {
+        {QStringLiteral("gsettings get org.mate.background picture-filename"),
+         ToolResult{0, "'/u/秘.bmp'\n"}},
+        {QStringLiteral("gsettings get org.mate.background picture-options"), ToolResult{0, "'zoom'\n"}}};
+    GSettingsWallpaper mate(DesktopKind::Mate, runner);
+    ASSERT_TRUE(mate.set(QStringLiteral("/u/秘.bmp")).ok);
+    std::vector<QStringList> sets;
+    for (const QStringList& call : runner->calls)
+        if (call.value(1) == QLatin1String("set"))
+            sets.push_back(call.mid(2));
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0], (QStringList{QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"),
+                                    QStringLiteral("''")}));
+    EXPECT_EQ(sets[1], (QStringList{QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"),
+                                    QStringLiteral("'/u/秘.bmp'")}));
+}
+
 TEST(KeptWallpaper, TellsWhereThePictureIsOnce) {
     KeptWallpaper kept;
     const WallpaperSetResult first = kept.set(QStringLiteral("/u/秘書の壁紙.bmp"));
@@ -174,16 +195,35 @@ TEST(KeptWallpaper, TellsWhereThePictureIsOnce) {
     EXPECT_EQ(toDesktopValues(kept.current()).Wallpaper, kNoWallpaper);
 }
 
-// The real gsettings tool over a private keyfile store with the installed GNOME schema.
-class GSettingsStore : public ::testing::Test {
+// The real gsettings tool with the installed GNOME schema over a private
+// store: GLib's keyfile backend, and GNOME's own dconf on a private session bus.
+class GSettingsStore : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
             GTEST_SKIP() << "gsettings is not installed (scripts/bootstrap.sh installs libglib2.0-bin)";
-        oldBackend_ = qgetenv("GSETTINGS_BACKEND");
-        oldConfig_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("GSETTINGS_BACKEND", "keyfile");
-        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+        for (const char* name :
+             {"GSETTINGS_BACKEND", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"})
+            saved_.emplace_back(name, qgetenv(name));
+        qputenv("GSETTINGS_BACKEND", GetParam());
+        qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toLocal8Bit());
+        if (QByteArray(GetParam()) == "dconf") {
+            if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+                GTEST_SKIP() << "dbus-daemon is not installed: dconf is not tested";
+            QDir().mkpath(dir_.filePath(QStringLiteral("run")));
+            QFile::setPermissions(dir_.filePath(QStringLiteral("run")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", dir_.filePath(QStringLiteral("run")).toLocal8Bit());
+            bus_.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+            QByteArray address;
+            while (!address.contains('\n') && bus_.waitForReadyRead(10000))
+                address += bus_.readAllStandardOutput();
+            if (!address.contains('\n'))
+                GTEST_SKIP() << "no private session bus for dconf";
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
+        }
         ProcessToolRunner probe;
         if (probe
                 .run(QStringLiteral("gsettings"),
@@ -193,12 +233,16 @@ protected:
             GTEST_SKIP() << "the GNOME background schema is not installed (gsettings-desktop-schemas)";
     }
     void TearDown() override {
-        qputenv("GSETTINGS_BACKEND", oldBackend_);
-        qputenv("XDG_CONFIG_HOME", oldConfig_);
-        if (oldBackend_.isEmpty())
-            qunsetenv("GSETTINGS_BACKEND");
-        if (oldConfig_.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
+        for (const auto& [name, value] : saved_) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        if (bus_.state() != QProcess::NotRunning) {
+            bus_.terminate();
+            bus_.waitForFinished(5000);
+        }
     }
     QString get(const QString& key) {
         return parseGVariantString(QString::fromUtf8(
@@ -213,10 +257,11 @@ protected:
                                  gvariantString(value)});
     }
     QTemporaryDir dir_;
-    QByteArray oldBackend_, oldConfig_;
+    QProcess bus_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
 };
 
-TEST_F(GSettingsStore, SetsBothPicturesAndReadsTheLayout) {
+TEST_P(GSettingsStore, SetsBothPicturesAndReadsTheLayout) {
     GSettingsWallpaper gnome(DesktopKind::Gnome, std::make_shared<ProcessToolRunner>());
     put(QStringLiteral("picture-options"), QStringLiteral("wallpaper"));
     put(QStringLiteral("primary-color"), QStringLiteral("#102030"));
@@ -239,7 +284,17 @@ TEST_F(GSettingsStore, SetsBothPicturesAndReadsTheLayout) {
     ASSERT_TRUE(gnome.set(odd).ok);
     EXPECT_EQ(get(QStringLiteral("picture-options")), QStringLiteral("zoom"));
     EXPECT_EQ(toDesktopValues(gnome.current()).WallpaperStyle, QStringLiteral("10"));
+
+    // It was the private store that changed, not the developer's own.
+    const QString written =
+        dir_.filePath(QByteArray(GetParam()) == "dconf" ? QStringLiteral("config/dconf/user")
+                                                        : QStringLiteral("config/glib-2.0/settings/keyfile"));
+    for (int i = 0; i < 50 && !QFile::exists(written); ++i)
+        QThread::msleep(100); // dconf's service writes its file a moment later
+    EXPECT_TRUE(QFile::exists(written)) << written.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, GSettingsStore, ::testing::Values("keyfile", "dconf"));
 
 } // namespace
 } // namespace rupa::platform
