@@ -2,6 +2,7 @@
 
 #include "platform/file_io.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -87,24 +88,65 @@ QImage rootPicture(const QString& file, QSize root) {
     return out;
 }
 
+// The pixels of a pixmap of the root's depth, or a null image.
+QImage pixmapImage(const Connection& x, xcb_pixmap_t pixmap) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, pixmap), nullptr);
+    if (!g)
+        return QImage();
+    const QSize size(g->width, g->height);
+    const int depth = g->depth;
+    free(g);
+    if ((depth != 24 && depth != 32) || size.isEmpty())
+        return QImage();
+    xcb_get_image_reply_t* r =
+        xcb_get_image_reply(x.c,
+                            xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0,
+                                          uint16_t(size.width()), uint16_t(size.height()), ~0u),
+                            nullptr);
+    if (!r)
+        return QImage();
+    QImage out;
+    if (xcb_get_image_data_length(r) >= size.width() * size.height() * 4) {
+        const QImage view(xcb_get_image_data(r), size.width(), size.height(), size.width() * 4,
+                          QImage::Format_RGB32);
+        out = view.copy();
+    }
+    free(r);
+    return out;
+}
+
 } // namespace
 
 WallpaperState X11RootWallpaper::current() {
     WallpaperState s;
     s.desktopColor = kDesktopColor;
-    QByteArray bytes;
-    if (!readFileBytes(memory_, &bytes, 64 * 1024).ok())
-        return s;
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (lines.size() < 2 || lines[1].isEmpty())
-        return s;
     Connection x(display_);
     if (!x)
         return s;
-    // Another setter has changed the background since: its file is unknown.
-    if (x.pixmapProperty(x.atom("_XROOTPMAP_ID")) != lines[0].toUInt())
+    const xcb_pixmap_t shown = x.pixmapProperty(x.atom("_XROOTPMAP_ID"));
+    if (!shown)
         return s;
-    s.file = lines[1];
+    QByteArray bytes;
+    QStringList lines;
+    if (readFileBytes(memory_, &bytes, 64 * 1024).ok())
+        lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (lines.size() >= 2 && !lines[1].isEmpty() && lines[0].toUInt() == shown) {
+        s.file = lines[1];
+        s.layout = WallpaperLayout::Zoomed;
+        return s;
+    }
+    // Another setter (hsetroot, feh, a wallpaper changer) put this picture up
+    // and left no file name: its pixels are kept beside our memory so that it
+    // can be embedded into and put back.
+    const QImage picture = pixmapImage(x, shown);
+    const QString kept = QFileInfo(memory_).absolutePath() + QStringLiteral("/root-picture.png");
+    QDir().mkpath(QFileInfo(kept).absolutePath());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.isNull() || !picture.save(&buffer, "PNG") || !replaceFileBytes(kept, png).ok())
+        return s;
+    s.file = kept;
     s.layout = WallpaperLayout::Zoomed;
     return s;
 }

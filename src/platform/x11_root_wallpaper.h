@@ -4,8 +4,8 @@
 // ESETROOT_PMAP_ID so that pseudo-transparent programs see it and the next
 // setter frees it. The root window keeps no file name, so the last file set
 // is remembered in a small file of our own, together with the pixmap that
-// showed it: when another program has set the background since, the file is
-// no longer known.
+// showed it. When another program has set the background since, its pixels
+// are kept as a picture beside that file and stand for the wallpaper.
 #include "platform/wallpaper.h"
 
 namespace rupa::platform {

@@ -109,25 +109,36 @@ TEST_F(RootWindow, SetsThePixmapRemembersTheFileAndFreesTheOldOne) {
     EXPECT_FALSE(root.set(dir_.filePath(QStringLiteral("missing.png"))).ok);
 }
 
-TEST_F(RootWindow, AnotherSetterMakesTheFileUnknown) {
+TEST_F(RootWindow, AnotherSettersPictureIsKeptAsTheWallpaper) {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
     const QString file = dir_.filePath(QStringLiteral("g.png"));
     ASSERT_TRUE(picture.save(file));
-    const QString memory = dir_.filePath(QStringLiteral("root-wallpaper"));
+    const QString memory = dir_.filePath(QStringLiteral("rupa/root-wallpaper"));
     X11RootWallpaper root(display_, memory);
     ASSERT_TRUE(root.set(file).ok);
     // The small picture covers the whole root window.
     EXPECT_EQ(pixel(property("_XROOTPMAP_ID"), 319, 199), 0x00ff00u);
-    // Another program's pixmap takes the root window.
+
+    // Another program puts up its own pixmap, orange, as hsetroot would.
     const xcb_pixmap_t other = xcb_generate_id(c_);
-    xcb_create_pixmap(c_, screen_->root_depth, other, screen_->root, 4, 4);
+    xcb_create_pixmap(c_, screen_->root_depth, other, screen_->root, 320, 200);
+    const xcb_gcontext_t gc = xcb_generate_id(c_);
+    const uint32_t orange = 0xff8000;
+    xcb_create_gc(c_, gc, other, XCB_GC_FOREGROUND, &orange);
+    const xcb_rectangle_t all{0, 0, 320, 200};
+    xcb_poly_fill_rectangle(c_, other, gc, 1, &all);
     xcb_intern_atom_reply_t* a =
         xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 13, "_XROOTPMAP_ID"), nullptr);
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, screen_->root, a->atom, XCB_ATOM_PIXMAP, 32, 1, &other);
     free(a);
     free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    EXPECT_EQ(root.current().file, QString());
+
+    const WallpaperState s = root.current();
+    EXPECT_EQ(s.file, dir_.filePath(QStringLiteral("rupa/root-picture.png")));
+    const QImage kept(s.file);
+    ASSERT_EQ(kept.size(), QSize(320, 200));
+    EXPECT_EQ(kept.pixel(160, 100) & 0xffffff, 0xff8000u);
 }
 
 } // namespace
