@@ -1,6 +1,6 @@
 // The calendar in the wallpaper as a user meets it: the main menu's items,
 // the see-through calendar dragged and confirmed, F5 in the calendar, over
-// GNOME's real settings tool with a private store.
+// GNOME's real settings tool and dconf store on a private session bus.
 #include "settings_ui/menu_window.h"
 
 #include "app/globals.h"
@@ -16,13 +16,16 @@
 #include "support/gui_printers.h"
 #include "support/schedule_set_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
+#include <iostream>
 
 namespace rupa {
 namespace {
@@ -34,15 +37,44 @@ constexpr QRgb kBaseGreen = qRgb(20, 160, 40);
 
 struct WallpaperMenuTest : test::ScheduleSetFixture {
     QTemporaryDir store;
-    QByteArray oldBackend = qgetenv("GSETTINGS_BACKEND"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    std::vector<std::pair<const char*, QByteArray>> savedEnv;
+    QProcess bus;
     std::shared_ptr<platform::Wallpaper> previous;
     QString base;
+
+    // GNOME's own store: dconf behind a private session bus; GLib's keyfile store where no bus can be
+    // started.
+    void startStore() {
+        for (const char* name :
+             {"GSETTINGS_BACKEND", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"})
+            savedEnv.emplace_back(name, qgetenv(name));
+        qputenv("XDG_CONFIG_HOME", store.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+            std::cout << "dbus-daemon is not installed: GSettings is tested over its keyfile store\n";
+            return;
+        }
+        const QString run = store.filePath(QStringLiteral("run"));
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", run.toLocal8Bit());
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
+        QByteArray address;
+        while (!address.contains('\n') && bus.waitForReadyRead(10000))
+            address += bus.readAllStandardOutput();
+        if (!address.contains('\n')) {
+            std::cout << "no private session bus: GSettings is tested over its keyfile store\n";
+            return;
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
+        qputenv("GSETTINGS_BACKEND", "dconf");
+    }
 
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
             GTEST_SKIP() << "gsettings is not installed (scripts/bootstrap.sh installs libglib2.0-bin)";
-        qputenv("GSETTINGS_BACKEND", "keyfile");
-        qputenv("XDG_CONFIG_HOME", store.path().toLocal8Bit());
+        startStore();
         env.clock().set(QDateTime(QDate(2026, 12, 24), QTime(9, 0)));
         applyColorTables(makeColorTables({239, 239, 239}));
         previous = platform::setWallpaper(std::make_shared<platform::GSettingsWallpaper>(
@@ -56,8 +88,12 @@ struct WallpaperMenuTest : test::ScheduleSetFixture {
     void TearDown() override {
         if (previous)
             platform::setWallpaper(previous);
-        oldBackend.isEmpty() ? qunsetenv("GSETTINGS_BACKEND") : qputenv("GSETTINGS_BACKEND", oldBackend);
-        oldConfig.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+        for (const auto& [name, value] : savedEnv)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        if (bus.state() != QProcess::NotRunning) {
+            bus.terminate();
+            bus.waitForFinished(5000);
+        }
         gCalendarOpen = false;
     }
     void paintBase(QRgb colour) {
@@ -177,6 +213,10 @@ TEST_F(WallpaperMenuTest, EmbedDragConfirmRenewWithF5AndGoBack) {
     EXPECT_EQ(env.box().shown.back().request.text, WallpaperTexts::neverEmbedded());
     EXPECT_EQ(desktopPicture(), base);
     delete cal.data();
+
+    // All of it went through the private store.
+    if (qgetenv("GSETTINGS_BACKEND") == "dconf")
+        EXPECT_TRUE(QFile::exists(store.filePath(QStringLiteral("config/dconf/user"))));
 }
 
 TEST_F(WallpaperMenuTest, EveryDayToggleAndTheNewDaysRenewal) {
