@@ -13,6 +13,7 @@
 #include "platform/qt_video.h"
 #include "platform/session_platform.h"
 #include "platform/widgets_message_box.h"
+#include "platform/x11_root_wallpaper.h"
 #include "secretary/demo_user.h"
 #include "secretary/termination.h"
 #include "shell/screenshots.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     rupa::platform::setSound(std::make_shared<rupa::platform::QtSoundService>());
     rupa::platform::setProcess(std::make_shared<rupa::platform::DetachedProcessService>());
     rupa::platform::setDesktopOpener(std::make_shared<rupa::platform::QtDesktopOpener>());
+    rupa::platform::setWallpaper(rupa::platform::makeDesktopWallpaper());
     rupa::Shell tray;
     bool started = false;
     // A signal during start-up closes its boxes and windows, and start-up ends;

@@ -348,6 +348,8 @@ bool frmItiran::notebookKey(QKeyEvent* event) {
         if (mods) {
             LoadWeekColors();
             p.RebuildPage();
+        } else if (calendarHooks().refreshWallpaper) {
+            calendarHooks().refreshWallpaper();
         }
         return true;
     case Qt::Key_Q:

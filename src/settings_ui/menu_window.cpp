@@ -1,8 +1,10 @@
 #include "settings_ui/menu_window.h"
 
 #include "app/globals.h"
+#include "app/settings_store.h"
 #include "calendar/calendar_screenshots.h"
 #include "calendar/calendar_window.h"
+#include "calendar/wallpaper_commands.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
 
@@ -153,7 +155,7 @@ void frmMenu::addDisplayMenu() {
         hidden->setVisible(false);
 }
 
-// The settings, and the wallpaper calendar's sub menu, kept but hidden.
+// The settings, and the wallpaper calendar's sub menu.
 void frmMenu::addSettingsAndWallpaperItems() {
     QMenu* m = mnuAllManu;
     MainMenuHooks& h = mainMenuHooks();
@@ -164,16 +166,22 @@ void frmMenu::addSettingsAndWallpaperItems() {
             h.openSettings(0);
     });
 
-    // Embedding the calendar into the wallpaper is not part of this version:
-    // the sub menu keeps its items but stays hidden.
     mnuUmekomi = m->addMenu(QStringLiteral("埋め込みカレンダーについて"));
-    mnuUmekomi->addAction(QStringLiteral("カレンダーを壁紙に埋め込ませる"));
-    mnuUmekomi->addAction(QStringLiteral("埋め込みカレンダーを更新"))->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuUmekomi->addAction(QStringLiteral("カレンダーを毎日埋め込ませる"))->setCheckable(true);
-    mnuUmekomi->addSeparator();
-    mnuUmekomi->addAction(QStringLiteral("壁紙を元に戻す"));
-    mnuUmekomi->addAction(QStringLiteral("今の壁紙をべースにさせる"))->setVisible(false);
-    mnuUmekomi->menuAction()->setVisible(false);
+    mnuHToumei = mnuUmekomi->addAction(QStringLiteral("カレンダーを壁紙に埋め込ませる"));
+    connect(mnuHToumei, &QAction::triggered, this, [] { rupa::mnuHToumei(); });
+    mnuHWallKousinn = mnuUmekomi->addAction(QStringLiteral("埋め込みカレンダーを更新"));
+    mnuHWallKousinn->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(mnuHWallKousinn, &QAction::triggered, this, [] { rupa::mnuHWallKousinn(); });
+    mnuHToumeiEveryday = mnuUmekomi->addAction(QStringLiteral("カレンダーを毎日埋め込ませる"));
+    mnuHToumeiEveryday->setCheckable(true);
+    connect(mnuHToumeiEveryday, &QAction::triggered, this,
+            [this] { mnuHToumeiEveryday->setChecked(rupa::mnuHToumeiEveryday()); });
+    mnuHDD3 = mnuUmekomi->addSeparator();
+    mnuHChangeWallToBase = mnuUmekomi->addAction(QStringLiteral("壁紙を元に戻す"));
+    connect(mnuHChangeWallToBase, &QAction::triggered, this, [] { rupa::mnuHChangeWallToBase(); });
+    mnuHMakeWallBase = mnuUmekomi->addAction(QStringLiteral("今の壁紙をべースにさせる"));
+    connect(mnuHMakeWallBase, &QAction::triggered, this, [] { rupa::mnuHMakeWallBase(); });
+    mnuHMakeWallBase->setVisible(false);
 }
 
 // The help contents and the version.
@@ -255,6 +263,7 @@ void frmMenu::prepare(MenuHost host) {
     mnuReNew->setVisible(bool(h.reloadFiles));
     mnuDengon->menuAction()->setVisible(h.EXPDENGON || h.reloadFiles);
     mnuHChange->setVisible(bool(h.openSettings));
+    mnuHToumeiEveryday->setChecked(dataSettingInt(QStringLiteral("ToumeiEveryDay"), 0) != 0);
     mnuHReadme->setVisible(bool(h.openHelp));
     mnuVersion->setVisible(bool(h.showVersion));
     mnuHD6->setVisible(h.openHelp && h.showVersion);

@@ -67,6 +67,12 @@ public:
     QAction* mnuHCheckNew = nullptr;
     QAction* mnuHChange = nullptr;
     QMenu* mnuUmekomi = nullptr;
+    QAction* mnuHToumei = nullptr;
+    QAction* mnuHWallKousinn = nullptr;
+    QAction* mnuHToumeiEveryday = nullptr;
+    QAction* mnuHDD3 = nullptr;
+    QAction* mnuHChangeWallToBase = nullptr;
+    QAction* mnuHMakeWallBase = nullptr;
     QMenu* mnuHelpMother = nullptr;
     QAction* mnuHReadme = nullptr;
     QAction* mnuHD6 = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/settings_store.h"
 #include "calendar/calendar_screenshots.h"
+#include "calendar/wallpaper_screenshots.h"
 #include "data/youken_attr.h"
 #include "errands/errand_screenshots.h"
 #include "memo/memo_rules.h"
@@ -147,6 +148,7 @@ int takeScreenshots(const QString& folder, frmTaskTray& tray) {
     }
     failures += memoScreenshots(folder, tray);
     failures += takeCalendarScreenshots(folder);
+    failures += takeWallpaperScreenshots(folder);
     failures += takeSecretaryScreenshots(folder, tray);
     failures += takeScheduleScreenshots(folder);
     failures += takeErrandScreenshots(folder, nullptr);

@@ -29,6 +29,7 @@
 #include "shell/alarm_wiring.h"
 #include "shell/errand_wiring.h"
 #include "shell/schedule_wiring.h"
+#include "shell/wallpaper_wiring.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -210,6 +211,7 @@ void wireWindows(frmTaskTray& tray) {
     wireMainMenu(tray);
     wireHelpAndDialogs();
     wireSettings(tray);
+    wireWallpaper(tray);
 }
 
 // The settings window: it redraws the memo and the calendar and asks for the
@@ -281,6 +283,7 @@ void unwireWindows(frmTaskTray& tray) {
     calendarHooks().endProgram = nullptr;
     calendarHooks().openErrandEditor = nullptr;
     unwireErrands();
+    unwireWallpaper(tray);
     unwireScheduleEditor();
     tray.links().showItiran = nullptr;
     tray.links().selectHisyo = nullptr;

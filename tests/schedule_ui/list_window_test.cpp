@@ -438,6 +438,18 @@ TEST_F(ListWindowTest, TheChosenModesTabIsBold) {
     }
 }
 
+// F5 in the notebook renews the wallpaper calendar; with Shift it only lays the page out again.
+TEST_F(ListWindowTest, F5InTheNotebookRenewsTheWallpaperCalendar) {
+    openWindows();
+    int renewals = 0;
+    calendarHooks().refreshWallpaper = [&renewals] { ++renewals; };
+    QTest::keyClick(list, Qt::Key_F5);
+    EXPECT_EQ(renewals, 1);
+    QTest::keyClick(list, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(renewals, 1);
+    calendarHooks().refreshWallpaper = nullptr;
+}
+
 // A weekday colour chosen from the day menu redraws an open notebook's day headers.
 TEST_F(ListWindowTest, AWeekdayColourFromTheDayMenuRedrawsTheNotebook) {
     openWindows();

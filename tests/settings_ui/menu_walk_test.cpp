@@ -7,6 +7,7 @@
 #include "calendar/calendar_window.h"
 #include "errands/errand_window.h"
 #include "platform/help.h"
+#include "platform/wallpaper.h"
 #include "schedule_ui/list_window.h"
 #include "schedule_ui/write_window.h"
 #include "secretary/secretary_links.h"
@@ -54,8 +55,21 @@ void leaves(QMenu* menu, std::vector<QAction*>& out) {
     }
 }
 
+// The desktop's wallpaper, counting what the wallpaper items set.
+struct CountingWallpaper final : platform::Wallpaper {
+    platform::KeptWallpaper kept;
+    int sets = 0;
+    platform::WallpaperState current() override { return kept.current(); }
+    platform::WallpaperSetResult set(const QString& file) override {
+        ++sets;
+        return kept.set(file);
+    }
+};
+
 struct MenuWalk : test::ScheduleSetFixture {
     CalendarHooks savedHooks = calendarHooks();
+    std::shared_ptr<CountingWallpaper> wallpaper = std::make_shared<CountingWallpaper>();
+    std::shared_ptr<platform::Wallpaper> previousWallpaper = platform::setWallpaper(wallpaper);
     std::shared_ptr<platform::RecordingDesktopOpener> opener =
         std::make_shared<platform::RecordingDesktopOpener>();
     std::shared_ptr<platform::DesktopOpener> previousOpener = platform::setDesktopOpener(opener);
@@ -70,13 +84,15 @@ struct MenuWalk : test::ScheduleSetFixture {
     }
     ~MenuWalk() override {
         platform::setDesktopOpener(previousOpener);
+        platform::setWallpaper(previousWallpaper);
         calendarHooks() = savedHooks;
         gCalendarOpen = false;
     }
-    // Something a user would notice: a hook ran, a box or a page opened, the calendar moved or closed.
+    // Something a user would notice: a hook ran, a box or a page opened, the wallpaper changed, the calendar
+    // moved or closed.
     int effects() {
         frmCal* cal = frmCal::instance();
-        return calls + int(env.box().shown.size()) + int(opener->opened.size()) +
+        return calls + int(env.box().shown.size()) + int(opener->opened.size()) + wallpaper->sets +
                (cal ? cal->shownYear() * 100 + cal->shownMonth() - 1 + (gCalendarOpen ? 0 : 7) : 0);
     }
 };
