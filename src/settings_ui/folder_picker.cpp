@@ -66,6 +66,15 @@ bool FolderPicker::setFolder(const QString& folder) {
     if (!folder_.endsWith(QLatin1Char('/')))
         folder_ += QLatin1Char('/');
     lblFolder->setText(folder_);
+    // The place the folder lies in, as a drive list shows the folder's drive.
+    int place = -1;
+    for (int k = 0; k < Drive1->count(); ++k) {
+        const QString root = Drive1->itemData(k).toString();
+        if (folder_.startsWith(root) &&
+            (place < 0 || root.size() > Drive1->itemData(place).toString().size()))
+            place = k;
+    }
+    Drive1->setCurrentIndex(place);
     Dir1->clear();
     if (folder_ != QLatin1String("/"))
         Dir1->addItem(kUp);
