@@ -450,6 +450,11 @@ FileStep FileSetEditor::deleteMovedSource(int i, const QString& folder) {
 
 void FileSetEditor::setLocate(int i, const QString& folder) {
     entries_[size_t(i)].locate = withTrailingSlash(folder);
+    // The file in memory follows at once: the main timer's reloads until the
+    // program starts again must read it where it now is, not find it missing
+    // where it was (and recreate it empty there).
+    if (DATACLASS* f = file(i))
+        f->FileLocate = withTrailingSlash(folder);
     syncSet();
 }
 

@@ -209,6 +209,9 @@ TEST(FileSet, MoveCopiesComparesAndDeletesOnlyWhenAsked) {
     EXPECT_EQ(t.bytes(QStringLiteral("elsewhere/Schedule.his")), later);
     t.editor->setLocate(0, there);
     EXPECT_EQ(t.editor->locate(0), there);
+    ASSERT_TRUE(t.set.OneClass(1)->Load().ok()) << "the timer's reload finds the file where it went";
+    EXPECT_EQ(t.set.OneClass(1)->ColData.count(), 5);
+    EXPECT_FALSE(QFile::exists(t.prog() + QStringLiteral("u/Schedule.his")));
 }
 
 TEST(FileSet, ReorderAndTheListFile) {
