@@ -247,6 +247,29 @@ TEST(FileSet, AddNewAndExistingFiles) {
     EXPECT_EQ(t.editor->propText(4), there + QStringLiteral("club.his"));
 }
 
+// Errands have no keys: a merge appends the other file's errands in their order.
+TEST(FileSet, ErrandsMergeInTheirOrder) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
+    env.writeFile(QStringLiteral("u/Personal.you"), kHeader + record("", "milk") + record("", "call"));
+    env.writeFile(QStringLiteral("Official.you"), kHeader + record("", "report"));
+    ALLDATACLASS set;
+    const FileList l = defaultErrandList();
+    set.SETUP(l.symbolNames, l.fileNames, l.locates, kTypeErrands);
+    set.Load();
+    FileSetEditor editor(set);
+    EXPECT_EQ(editor.extension(), QStringLiteral(".you"));
+    ASSERT_TRUE(editor.merge(0, 1, false).ok());
+    QStringList texts;
+    for (const RecordPtr& r : set.OneClass(1)->ColData)
+        texts << r->Naiyou;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("milk"), QStringLiteral("call"), QStringLiteral("report")}));
+    EXPECT_TRUE(env.readFile(QStringLiteral("u/Personal.you")).contains("\r\nreport\r\n"));
+    EXPECT_EQ(editor.count(), 1);
+    EXPECT_EQ(editor.checkRemove(0).message, setfiles::kCannotRemoveAll);
+}
+
 // A failure at every file step of a merge, a divide and a move: either the
 // step is done, or the files and the working lists are as they were; no
 // record is lost either way and no temporary file is left.
