@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rupa {
@@ -245,6 +246,55 @@ TEST(FileSet, AddNewAndExistingFiles) {
     EXPECT_EQ(t.editor->count(), 5);
     EXPECT_EQ(t.set.OneClass(QStringLiteral("夏"))->ColData.count(), 1);
     EXPECT_EQ(t.editor->propText(4), there + QStringLiteral("club.his"));
+}
+
+// Another computer (a second process) writes into the source while the merge
+// runs: it waits for the source's lock, which the merge holds from reading the
+// source to deleting it, so its record lands in a file of its own again
+// instead of vanishing between the read and the delete.
+TEST(FileSet, ARecordWrittenDuringAMergeSurvives) {
+    Files t;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileFaults::setHook({});
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1)
+            ::_exit(2);
+        DATACLASS other;
+        other.SETUP(QStringLiteral("共用"), QStringLiteral("Schedul2.his"), t.prog(), 0, kTypeSchedules);
+        if (!other.Load().ok())
+            ::_exit(3);
+        const SaveResult saved = other.Commit([](DATACLASS& f) {
+            auto r = std::make_shared<OneData>();
+            r->SetDate = QStringLiteral("Sch 12/ 24");
+            r->Naiyou = QStringLiteral("written meanwhile");
+            f.addLoadedRecord(r);
+            return ChangeResult::Applied;
+        });
+        ::_exit(saved.ok() ? 0 : 4);
+    }
+    bool released = false;
+    FileFaults::setHook([&](FileOp op) {
+        // The merge writes the target while it holds the source's lock.
+        if (op != FileOp::Write || released)
+            return;
+        released = true;
+        const char byte = 1;
+        EXPECT_EQ(::write(go[1], &byte, 1), 1);
+        ::usleep(500 * 1000);
+    });
+    const FileStep merged = t.editor->merge(0, 1, true);
+    FileFaults::setHook({});
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(merged.ok());
+    ASSERT_TRUE(released);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process saved its record";
+    EXPECT_TRUE(t.bytes(QStringLiteral("u/Schedule.his")).contains("shared may"));
+    EXPECT_TRUE(t.bytes(QStringLiteral("Schedul2.his")).contains("written meanwhile"));
 }
 
 // Errands have no keys: a merge appends the other file's errands in their order.
