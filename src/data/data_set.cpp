@@ -275,17 +275,22 @@ FileList ReadFileList(const QString& listFolder, const QString& listFileName, co
     return list;
 }
 
-bool WriteFileList(const ALLDATACLASS& set) {
+bool writeFileListFile(const FileList& list, const QString& dataType, QString* cause) {
     QStringList lines;
-    for (qsizetype i = 0; i < set.ContainFileName.size(); ++i) {
-        QString folder = set.ContainFileLocate.value(i);
+    for (qsizetype i = 0; i < list.fileNames.size(); ++i) {
+        QString folder = list.locates.value(i);
         if (folder.size() >= gProgramFolder.size() && folder.startsWith(gProgramFolder, Qt::CaseSensitive))
             folder = kExePath + folder.mid(gProgramFolder.size());
-        lines << set.ContainFileName[i] << set.ContainSymbolName.value(i) << folder;
+        lines << list.fileNames[i] << list.symbolNames.value(i) << folder;
     }
-    const QString name = set.DataType == QLatin1String("Yotei") ? QStringLiteral("FLocate.dat")
-                                                                : QStringLiteral("YFLocate.dat");
-    if (writeTextLines(userFolder() + name, lines))
+    const QString name =
+        dataType == QLatin1String("Yotei") ? QStringLiteral("FLocate.dat") : QStringLiteral("YFLocate.dat");
+    return writeTextLines(userFolder() + name, lines, cause);
+}
+
+bool WriteFileList(const ALLDATACLASS& set) {
+    if (writeFileListFile({set.ContainFileName, set.ContainSymbolName, set.ContainFileLocate}, set.DataType,
+                          nullptr))
         return true;
     platform::MsgBox(
         QStringLiteral("データがセーブできませんでした。\r\nしばらくたってからやり直してください。"),

@@ -73,6 +73,9 @@ FileList ReadFileList(const QString& listFolder, const QString& listFileName, co
 FileList ReadFileList(const QString& listFolder, const QString& listFileName, const FileList& defaults);
 // Writes "FLocate.dat" or "YFLocate.dat" of the set into the user folder.
 bool WriteFileList(const ALLDATACLASS& set);
+// The same from a list and a data type, replacing the file in one step and
+// showing nothing; false with the system's cause when it was not written.
+bool writeFileListFile(const FileList& list, const QString& dataType, QString* cause);
 
 extern ALLDATACLASS gSchedules; // data type "Yotei"
 extern ALLDATACLASS gErrands;   // data type "Youken"

@@ -1,10 +1,16 @@
 #include "settings_ui/settings_screenshots.h"
 
+#include "app/globals.h"
+#include "data/data_set.h"
+#include "settings_ui/files_window.h"
+#include "settings_ui/folder_picker.h"
 #include "settings_ui/settings_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPixmap>
+#include <QRadioButton>
 
 namespace rupa {
 
@@ -21,6 +27,31 @@ int takeSettingsScreenshots(const QString& folder) {
         const QString name = QStringLiteral("/settings-%1.png").arg(page);
         failures += window->grab().save(folder + name, "PNG") ? 0 : 1;
     }
+    delete window;
+    return failures;
+}
+
+int takeFilesScreenshots(const QString& folder) {
+    frmSetFiles* window = frmSetFiles::SETUP(gSchedules);
+    if (!window)
+        return 3;
+    window->move(60, 60);
+    auto shot = [&](const QString& name) {
+        QApplication::processEvents();
+        return window->grab().save(folder + QLatin1Char('/') + name, "PNG") ? 0 : 1;
+    };
+    int failures = shot(QStringLiteral("files-main.png"));
+    // Old one-time schedules to be kept as a file of their own.
+    window->showScreen(frmSetFiles::Screen::DivideFile);
+    window->chkSchedule->setChecked(true);
+    window->optHowDo[2]->setChecked(true);
+    failures += shot(QStringLiteral("files-divide.png"));
+    window->showScreen(frmSetFiles::Screen::MoveFile);
+    const int row = std::max(0, window->lstFiles[0]->currentRow());
+    if (!window->picker[0]->setFolder(window->editor().locate(row)))
+        window->picker[0]->setFolder(gProgramFolder);
+    failures += shot(QStringLiteral("files-move.png"));
+    // Deleted as it is: closing would store its place.
     delete window;
     return failures;
 }

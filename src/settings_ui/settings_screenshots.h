@@ -7,5 +7,8 @@ namespace rupa {
 
 // Returns the number of pictures that could not be written.
 int takeSettingsScreenshots(const QString& folder);
+// The data-file manager over the schedule set: files-main.png,
+// files-divide.png and files-move.png. Nothing is changed on disk.
+int takeFilesScreenshots(const QString& folder);
 
 } // namespace rupa

@@ -154,6 +154,7 @@ int takeScreenshots(const QString& folder, frmTaskTray& tray) {
     failures += takeErrandScreenshots(folder, nullptr);
     failures += takeMenuScreenshots(folder);
     failures += takeSettingsScreenshots(folder);
+    failures += takeFilesScreenshots(folder);
     return failures;
 }
 

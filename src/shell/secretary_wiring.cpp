@@ -22,6 +22,7 @@
 #include "secretary/tray_form.h"
 #include "secretary/tray_menu.h"
 #include "settings_ui/dialog_window.h"
+#include "settings_ui/files_window.h"
 #include "settings_ui/help_topics.h"
 #include "settings_ui/menu_window.h"
 #include "settings_ui/settings_window.h"
@@ -240,6 +241,12 @@ static void wireSettings(frmTaskTray& tray) {
             tray.links().showCalendar();
     };
     s.changeSerifuLocation = [&tray] { tray.serifu().ChangeLocate(); };
+    // The data-file manager: its confirmation starts the program's data again.
+    s.openDataFileManager = [](int set) {
+        frmSetFiles::SETUP(set == 0 ? gSchedules : gErrands, frmSettei::instance());
+    };
+    filesWindowHooks().icon = s.icon;
+    filesWindowHooks().reboot = [&tray] { tray.Reboot(); };
     tray.links().showSettings = [](int page) { frmSettei::openWindow()->SETUP(page); };
     mainMenuHooks().openSettings = tray.links().showSettings;
     s.help = openHelpTopic;
@@ -301,6 +308,8 @@ void unwireWindows(frmTaskTray& tray) {
     frmMenu::destroy();
     delete frmSettei::instance();
     settingsHooks() = SettingsHooks{};
+    delete frmSetFiles::instance();
+    filesWindowHooks() = FilesWindowHooks{};
     settingsDialogs() = SettingsDialogs{};
     SavingIndicator::setHandlers(nullptr, nullptr);
     delete tray.memoWindow();

@@ -4,12 +4,14 @@
 #include "app/settings_store.h"
 #include "calendar/calendar_window.h"
 #include "secretary/tray_menu.h"
+#include "settings_ui/files_window.h"
 #include "settings_ui/settings_window.h"
 #include "shell/shell.h"
 #include "support/schedule_set_fixture.h"
 #include "support/test_env.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 
 #include <QApplication>
@@ -45,6 +47,28 @@ TEST(SettingsWiring, TheTrayMenuOpensTheMemoPageAndTheExitClosesTheWindow) {
     }
     QApplication::processEvents();
     EXPECT_EQ(frmSettei::instance(), nullptr);
+}
+
+// The two data-file buttons open the manager over the schedules or the errands.
+TEST(SettingsWiring, TheDataFileButtonsOpenTheManager) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    {
+        Shell tray;
+        tray.links().showSettings(3);
+        frmSettei* w = frmSettei::instance();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->changeFileNote->isVisible());
+        ASSERT_TRUE(w->cmdChangeFile[1]->isEnabled());
+        QTest::mouseClick(w->cmdChangeFile[1], Qt::LeftButton);
+        frmSetFiles* files = frmSetFiles::instance();
+        ASSERT_NE(files, nullptr);
+        EXPECT_TRUE(files->isVisible());
+        EXPECT_EQ(files->windowTitle(), QStringLiteral("用件のデータファイルの設定"));
+        EXPECT_FALSE(files->cmdDivideFile->isEnabled()) << "errands are not divided";
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(frmSetFiles::instance(), nullptr);
 }
 
 struct SettingsWithCalendar : test::ScheduleSetFixture {
