@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libical-dev
   clang clang-format
   xvfb xauth
-  qt6-wayland mutter xwayland dbus at-spi2-core python3-pyatspi x11-utils
+  qt6-wayland mutter xwayland dbus at-spi2-core python3-pyatspi x11-utils icewm xdotool
   desktop-file-utils
   libglib2.0-bin gsettings-desktop-schemas
   gstreamer1.0-plugins-good

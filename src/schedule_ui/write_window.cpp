@@ -433,10 +433,16 @@ void frmWriteNew::nameControlsForReaders() {
     };
     for (const auto& [widget, name] : names)
         widget->setAccessibleName(name);
+    menuBar->setAccessibleName(QStringLiteral("メニューバー"));
+    cmbChr->lineEdit()->setAccessibleName(cmbChr->accessibleName());
     const QString ends[] = {QStringLiteral("開始時刻"), QStringLiteral("終了時刻")};
     for (int k = 0; k < 2; ++k) {
         cmbHour[k]->setAccessibleName(ends[k] + QStringLiteral("の時"));
         cmbMinute[k]->setAccessibleName(ends[k] + QStringLiteral("の分"));
+        // On Linux a combo box reads as its value; the typing field inside
+        // an editable one carries what the box is for.
+        cmbHour[k]->lineEdit()->setAccessibleName(cmbHour[k]->accessibleName());
+        cmbMinute[k]->lineEdit()->setAccessibleName(cmbMinute[k]->accessibleName());
         cmdSetTimerDo[k]->setAccessibleName(ends[k] + QStringLiteral("の動作の設定"));
         txtExpTimeYotei[k]->setAccessibleName(ends[k] + QStringLiteral("の動作"));
         lblSenser[k]->setAccessibleName(ends[k] + QStringLiteral("のつまみ"));

@@ -72,8 +72,10 @@ void frmWriteNew::buildTimeBar() {
     auto* bar = new QFrame(linTimeExp);
     bar->setFrameStyle(QFrame::HLine | QFrame::Plain);
     bar->setGeometry(kBarLeft, 10, kBarWidth, 3);
+    bar->setAccessibleName(QStringLiteral("一日の線"));
     linTimeArea = new QWidget(linTimeExp);
     linTimeArea->setObjectName(QStringLiteral("linTimeArea"));
+    linTimeArea->setAccessibleName(QStringLiteral("予定の時間帯"));
     linTimeArea->setAutoFillBackground(true);
     QPalette pale = linTimeArea->palette();
     pale.setColor(QPalette::Window, QColor(255, 160, 160)); // pale red
