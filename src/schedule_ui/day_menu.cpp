@@ -68,12 +68,13 @@ QPixmap calendarDayPicture(const QDate& day) {
     return whole.copy(cut);
 }
 
-void openScheduleEditor(const QDate& start, const QDate& end, int kind) {
+void openScheduleEditor(const QDate& start, const QDate& end, int kind, const QPixmap& dayPicture) {
     DATACLASS* file = gSchedules.OneClass(1);
     if (!file)
         return;
     frmWriteNew* editor = frmWriteNew::open();
-    editor->SETUP(start, end.isValid() ? end : start, kind, 0, file, calendarDayPicture(start));
+    editor->SETUP(start, end.isValid() ? end : start, kind, 0, file,
+                  dayPicture.isNull() ? calendarDayPicture(start) : dayPicture);
 }
 
 } // namespace rupa

@@ -29,6 +29,9 @@ DayMenu& dayMenu();
 // The part of the open calendar's picture around a day's cell, as the editor's preview shows it.
 QPixmap calendarDayPicture(const QDate& day);
 // Opens the editor on a day or run of days of the first schedule file, with the calendar's cut-out.
-void openScheduleEditor(const QDate& start, const QDate& end, int kind);
+// Opens the editor on the days; its preview shows dayPicture, or the
+// calendar's cut-out of the first day when there is none.
+void openScheduleEditor(const QDate& start, const QDate& end, int kind,
+                        const QPixmap& dayPicture = QPixmap());
 
 } // namespace rupa

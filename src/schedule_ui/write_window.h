@@ -59,6 +59,8 @@ public:
     void RefreshViews();
 
     ScheduleEditor& editor() { return ed_; }
+    // The calendar's cut-out behind the preview's day number.
+    const QPixmap& dayPicture() const { return dayPicture_; }
     bool detailShown() const { return showDetail_; }
 
     // Controls, named as the rest of the program knows them.

@@ -9,7 +9,10 @@ namespace rupa {
 
 void wireScheduleEditor(std::function<void()> refreshMemo) {
     calendarHooks().openEditor = [](const QDate& start, const QDate& end, int kind) {
-        openScheduleEditor(start, end, kind);
+        // The preview shows the cell the user clicked, which ends a selection
+        // dragged from another day.
+        const frmCal* calendar = frmCal::instance();
+        openScheduleEditor(start, end, kind, calendar ? calendar->dayPreview() : QPixmap());
     };
     calendarHooks().dayMenu = [](const QStringList& captions, QPoint at) {
         DayMenu& menu = dayMenu();

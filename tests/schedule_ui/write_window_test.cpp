@@ -92,6 +92,16 @@ TEST_F(WriteWindowTest, ThePreviewFollowsTheDayAndTheCalendarsAlignment) {
     EXPECT_EQ(ed->editor().StartDay, kToday.addDays(1));
     EXPECT_LT(plainShare(*ed), 0.5) << "the next day's preview turned plain";
     ed->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A selection dragged from earlier days shows the cell that was clicked.
+    ed = clickDays(kToday.addDays(-3), kToday);
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->editor().StartDay, kToday.addDays(-3));
+    EXPECT_FALSE(ed->dayPicture().isNull());
+    EXPECT_EQ(ed->dayPicture().toImage(), cal->dayPreview().toImage());
+    ed->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     cal->close(); // no picture: the number alone shows where it stands
     QApplication::processEvents();
