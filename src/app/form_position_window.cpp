@@ -1,6 +1,7 @@
 #include "app/form_position_window.h"
 
 #include "app/form_position.h"
+#include "app/settings_store.h"
 #include "platform/screen.h"
 
 #include <QApplication>
@@ -47,8 +48,34 @@ void SaveFormPosition(const QWidget& window) {
                      double(at.x()) * s.twipsPerPixelX());
 }
 
+namespace {
+
+// A window the user has never placed opens over the window it was opened
+// from (the active one), or in the middle of the screen: never piled at the
+// screen's corner over the memo.
+void placeFirstTime(QWidget& window) {
+    const QWidget* opener = QApplication::activeWindow();
+    const QList<QRect> screens = platform::screen().availableGeometries();
+    QRect place(QPoint(), window.size());
+    if (opener && opener != &window && opener->isVisible())
+        place.moveCenter(opener->frameGeometry().center());
+    else if (!screens.isEmpty())
+        place.moveCenter(screens.first().center());
+    const bool sized = window.testAttribute(Qt::WA_Resized);
+    window.setGeometry(QRect(reachablePlace(place, screens), place.size()));
+    window.setAttribute(Qt::WA_Resized, sized);
+}
+
+} // namespace
+
 void LoadFormPosition(QWidget& window) {
     const platform::Screen& s = platform::screen();
+    const QString name = window.objectName();
+    if (dataSetting(name + QStringLiteral("Top")).isEmpty() ||
+        dataSetting(name + QStringLiteral("Left")).isEmpty()) {
+        placeFirstTime(window);
+        return;
+    }
     const QRect client = window.geometry();
     const QPointF twips = loadFormPosition(window.objectName(), double(client.y()) * s.twipsPerPixelY(),
                                            double(client.x()) * s.twipsPerPixelX());

@@ -5,6 +5,8 @@
 #include "platform/screen.h"
 #include "support/test_env.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,29 @@ TEST(SettingsStore, WindowsKeepTheirPlaceInTwips) {
     saveDataSetting(QStringLiteral("frmExpLeft"), QStringLiteral("3000"));
     LoadFormPosition(w);
     EXPECT_EQ(w.pos(), QPoint(200, 40));
+    platform::setScreen(previous);
+}
+
+TEST(SettingsStore, AWindowNeverPlacedOpensOverItsOpenerOrMidScreen) {
+    test::TestEnv env;
+    auto previous = platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 800), 15));
+    QWidget alone;
+    alone.setObjectName(QStringLiteral("frmNew"));
+    alone.resize(200, 100);
+    LoadFormPosition(alone);
+    EXPECT_EQ(alone.geometry(), QRect(540, 350, 200, 100)) << "mid-screen, not at the corner over the memo";
+
+    QWidget opener;
+    opener.setGeometry(700, 100, 400, 300);
+    opener.show();
+    QApplication::setActiveWindow(&opener);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    QWidget dialog;
+    dialog.setObjectName(QStringLiteral("frmOther"));
+    dialog.resize(200, 100);
+    LoadFormPosition(dialog);
+    EXPECT_EQ(dialog.geometry().center(), opener.frameGeometry().center());
+    EXPECT_EQ(dialog.size(), QSize(200, 100));
     platform::setScreen(previous);
 }
 
