@@ -91,11 +91,12 @@ sleep 2
 cp -a "$root/$build/dist" "$work/rupa"
 timeout 120 "$work/rupa/Rupa" --screenshots "$work/shots" >/dev/null 2>&1 || true
 
+# Runs in the background job itself, so that the job's pid is the program's.
 start() {
   case $1 in
-  rupa) "$work/rupa/Rupa" ;;
-  orage) orage ;;
-  gsimplecal) gsimplecal ;;
+  rupa) exec "$work/rupa/Rupa" ;;
+  orage) exec orage ;;
+  gsimplecal) exec gsimplecal ;;
   esac
 }
 
