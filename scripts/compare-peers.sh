@@ -4,9 +4,10 @@
 # bar has a notification area), taking turns in every round so that a busy
 # machine weighs on all of them alike. For each it prints, as the median over
 # the rounds:
-#   - resident memory (VmRSS) and proportional set size (Pss) once started;
+#   - resident memory (VmRSS) and proportional set size (Pss) once start-up
+#     has settled (SETTLE_SECONDS, 20 by default: Rupa's greeting is over);
 #   - wake-ups (times a thread was put on a CPU, from schedstat) and CPU time
-#     over an idle period with nothing touched.
+#     over an idle period right after, with nothing touched.
 # Rupa runs from a Release build as the demo user, with its calendar and memo
 # open as they come up at start.
 #   usage: scripts/compare-peers.sh [--no-build] [ROUNDS] [IDLE_SECONDS]
@@ -22,7 +23,7 @@ if [ "${1:-}" = "--no-build" ]; then
 fi
 rounds=${1:-5}
 idle=${2:-30}
-settle=${SETTLE_SECONDS:-10}
+settle=${SETTLE_SECONDS:-20}
 build=${RUPA_BUILD_DIR:-build}
 
 sudo_cmd=()
