@@ -10,6 +10,8 @@
 #include "platform/file_io.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -53,9 +55,19 @@ ErrandSandbox& sandbox(int errands) {
     return s;
 }
 
+// Opening the editor on a file another computer has just written: the file
+// is read again and its errands matched with this user's attributes.
 void BM_ErrandEditorOpen(benchmark::State& state) {
     ErrandSandbox& s = sandbox(int(state.range(0)));
+    int n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        {
+            QFile file(gErrands.OneClass(1)->filePath());
+            file.open(QIODevice::ReadWrite);
+            file.setFileTime(QDateTime::currentDateTime().addSecs(++n), QFileDevice::FileModificationTime);
+        }
+        state.ResumeTiming();
         frmYoukenWrite* editor = frmYoukenWrite::open();
         editor->SETUP(1, gErrands.OneClass(1));
         QApplication::processEvents(); // shown and painted
