@@ -101,9 +101,21 @@ start() {
   esac
 }
 
-# Sums over the threads of pid: CPU nanoseconds and times put on a CPU.
+# Per thread of pid: its id, CPU nanoseconds and times put on a CPU.
 sched() {
-  awk '{cpu += $1; runs += $3} END {printf "%d %d\n", cpu, runs}' /proc/"$1"/task/*/schedstat 2>/dev/null
+  for t in /proc/"$1"/task/*; do
+    read -r cpu _ runs <"$t/schedstat" 2>/dev/null && echo "${t##*/} $cpu $runs"
+  done
+}
+# What the threads did between two of those: a thread that began meanwhile
+# counts whole; one that ended meanwhile counts what it did before it ended
+# as nothing (the kernel keeps no figures of an ended thread), so Rupa's idle
+# helper threads that expire are, if anything, counted short by their last
+# wake-up.
+sched_delta() {
+  awk 'NR == FNR {cpu[$1] = $2; runs[$1] = $3; next}
+       {dc += $2 - ($1 in cpu ? cpu[$1] : 0); dr += $3 - ($1 in runs ? runs[$1] : 0)}
+       END {printf "%d %d\n", dr, dc}' "$1" "$2"
 }
 
 results=$work/results
@@ -122,10 +134,11 @@ for round in $(seq 1 "$rounds"); do
     fi
     rss=$(awk '/^VmRSS:/ {print $2}' /proc/$pid/status)
     pss=$(awk '/^Pss:/ {print $2}' /proc/$pid/smaps_rollup)
-    read -r cpu0 runs0 < <(sched "$pid")
+    sched "$pid" >"$work/before"
     sleep "$idle"
-    read -r cpu1 runs1 < <(sched "$pid")
-    echo "$prog $rss $pss $((runs1 - runs0)) $((cpu1 - cpu0))" >>"$results"
+    sched "$pid" >"$work/after"
+    read -r runs cpu < <(sched_delta "$work/before" "$work/after")
+    echo "$prog $rss $pss $runs $cpu" >>"$results"
     kill "$pid" 2>/dev/null
     for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
     kill -9 "$pid" 2>/dev/null || true
