@@ -55,18 +55,21 @@ ErrandSandbox& sandbox(int errands) {
     return s;
 }
 
-// Opening the editor on a file another computer has just written: the file
-// is read again and its errands matched with this user's attributes.
+// Another computer wrote the file again (the same errands): the next read
+// reads it whole and matches its errands with this user's attributes.
+void touchErrandFile(int n) {
+    QFile file(gErrands.OneClass(1)->filePath());
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(QDateTime::currentDateTime().addSecs(n), QFileDevice::FileModificationTime);
+}
+
+// Opening the editor on a file written meanwhile.
 void BM_ErrandEditorOpen(benchmark::State& state) {
     ErrandSandbox& s = sandbox(int(state.range(0)));
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        {
-            QFile file(gErrands.OneClass(1)->filePath());
-            file.open(QIODevice::ReadWrite);
-            file.setFileTime(QDateTime::currentDateTime().addSecs(++n), QFileDevice::FileModificationTime);
-        }
+        touchErrandFile(++n);
         state.ResumeTiming();
         frmYoukenWrite* editor = frmYoukenWrite::open();
         editor->SETUP(1, gErrands.OneClass(1));
@@ -80,7 +83,8 @@ void BM_ErrandEditorOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_ErrandEditorOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// 用件登録 with one errand edited, without waiting for the disk.
+// 用件登録 with one errand edited, the file written meanwhile by another
+// computer (so the save reads it again first), without waiting for the disk.
 void BM_ErrandSave(benchmark::State& state) {
     sandbox(int(state.range(0)));
     frmYoukenWrite* editor = frmYoukenWrite::open();
@@ -88,6 +92,9 @@ void BM_ErrandSave(benchmark::State& state) {
     platform::setSyncToDisk(false);
     int n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        touchErrandFile(1000 + n);
+        state.ResumeTiming();
         editor->model.YoukenList[0].Naiyou = QStringLiteral("牛乳を買う") + QString::number(++n);
         benchmark::DoNotOptimize(editor->writeErrands());
     }
