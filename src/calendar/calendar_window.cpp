@@ -493,7 +493,9 @@ void frmCal::LoadDesign(int designNumber, bool eventDesign) {
     const QString picture =
         DesignPictureFile(choice.picture, dataSettingInt(QStringLiteral("WeekFirstWeekDay"), 0));
     ArrangeLayout(choice.designNumber, eventDesign, ShapeCodeForWidth(BitmapWidth(picture)), choice.timeOver);
-    design_ = QPixmap(picture);
+    // The design is needed only to paint the window's background once: the
+    // stretched copy is what stays, not the picture at its own size too.
+    const QPixmap design(picture);
     const QPixmap frame(ProgramFile(choice.frame));
     if (!frame.isNull()) {
         const auto pieces = FramePieces(size());
@@ -502,12 +504,12 @@ void frmCal::LoadDesign(int designNumber, bool eventDesign) {
     }
     blackBackground_ = false;
     persistent_ = QPixmap(size());
-    if (design_.isNull()) {
+    if (design.isNull()) {
         persistent_.fill(palette().color(QPalette::Button));
     } else {
         QPainter p(&persistent_);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), design_);
+        p.drawPixmap(rect(), design);
     }
     {
         QPainter p(&persistent_);

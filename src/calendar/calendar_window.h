@@ -241,7 +241,6 @@ private:
     QWidget* picAvi = nullptr;
     frmExpMes* frmToolTip = nullptr;
     QFont dayFont_;
-    QPixmap design_;     // imgBack's picture
     QPixmap persistent_; // the design stretched over the window with its frame
     std::array<QPixmap, 8> imgWaku;
     QPoint lastPointer_;

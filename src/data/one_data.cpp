@@ -3,6 +3,7 @@
 #include "data/date_code.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rupa {
 
@@ -27,8 +28,33 @@ QStringView numberedBase(const QString& key, qsizetype& n) {
     return QStringView(key).left(i - 2);
 }
 
+// Keys are short codes ("Sch2025/5/14", "Tei 0:3: 2"): a multiply and
+// shift over eight bytes at a time costs less than the library's vector
+// hash, whose set-up outweighs a key this short. The program's random seed
+// is mixed in, so that a made-up file cannot aim its keys at one slot.
 size_t hashKey(QStringView key) {
-    return qHash(key, QHashSeed::globalSeed());
+    static const quint64 seed = quint64(QHashSeed::globalSeed()) * 0x9E3779B97F4A7C15ull;
+    const char* p = reinterpret_cast<const char*>(key.data());
+    size_t n = size_t(key.size()) * sizeof(char16_t);
+    quint64 h = seed ^ (quint64(n) * 0xFF51AFD7ED558CCDull);
+    const auto mix = [&h](quint64 w) {
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        quint64 w = 0;
+        std::memcpy(&w, p, n);
+        mix(w);
+    }
+    // Both ends of the hash are used: the low bits pick the slot, the top byte tags it.
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 32;
+    return size_t(h);
 }
 
 } // namespace

@@ -55,6 +55,32 @@ qint32 readPlaceHex6(const QString& field) {
 
 QDateTime readDate(const QString& field) {
     const QString t = field.trimmed();
+    // Every format read has a date: "0:00:00" (never set) has none.
+    if (!t.contains(QLatin1Char('/')))
+        return QDateTime();
+    // The form this program writes, read without the general parser (an
+    // errand file of thousands reads one of these per errand).
+    const auto digits = [&t](qsizetype from, qsizetype n) {
+        int v = 0;
+        for (qsizetype i = from; i < from + n; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const qsizetype hourDigits = t.size() - 17;
+    if ((hourDigits == 1 || hourDigits == 2) && t[4] == u'/' && t[7] == u'/' && t[10] == u' ' &&
+        t[11 + hourDigits] == u':' && t[14 + hourDigits] == u':') {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        const QTime time(digits(11, hourDigits), digits(12 + hourDigits, 2), digits(15 + hourDigits, 2));
+        if (date.isValid() && time.isValid()) {
+            const QDateTime d(date, time);
+            if (d.isValid() && d.date() == date && d.time() == time)
+                return d;
+        }
+    }
     for (const QString& format :
          {kDateTextFormat, QStringLiteral("yyyy/MM/dd"), QStringLiteral("yyyy/M/d H:mm:ss")}) {
         const QDateTime d = QDateTime::fromString(t, format);
@@ -103,24 +129,55 @@ struct Colors {
     qint32 fore, back;
 };
 
-Colors colorsByRule() {
+// The colour rule of new errands, read once for a whole file of them.
+struct ColorRule {
+    bool random = false;
+    Colors fixed{0, 0};
+    double foreBrilliance = 0, backBrilliance = 0;
+
+    Colors next() const {
+        if (!random)
+            return fixed;
+        const qint32 f = randomColor(foreBrilliance);
+        return {f, randomColor(backBrilliance)};
+    }
+};
+
+ColorRule colorRule() {
     const QString section = QStringLiteral("ExpYouken");
+    ColorRule rule;
     if (ReadIniValue(section, QStringLiteral("UseOriginSetting"), QStringLiteral("False")) ==
-        QLatin1String("False"))
+        QLatin1String("False")) {
         // The memo's colours, with the memo's own defaults: a new errand looks
         // like the memo it sits in (white on black there would be no match).
-        return {settingColor(dataSetting(QStringLiteral("Fore"), QStringLiteral("64"))),
-                settingColor(dataSetting(QStringLiteral("Back"), QStringLiteral("16777215")))};
+        rule.fixed = {settingColor(dataSetting(QStringLiteral("Fore"), QStringLiteral("64"))),
+                      settingColor(dataSetting(QStringLiteral("Back"), QStringLiteral("16777215")))};
+        return rule;
+    }
     if (ReadIniValue(section, QStringLiteral("RondomColor"), QStringLiteral("False")) !=
-        QLatin1String("True"))
-        return {ValInt(ReadIniValue(section, QStringLiteral("ForeColor"), QStringLiteral("&H0"))),
-                ValInt(ReadIniValue(section, QStringLiteral("BackColor"), QStringLiteral("&hfffff")))};
-    const double fore =
+        QLatin1String("True")) {
+        rule.fixed = {ValInt(ReadIniValue(section, QStringLiteral("ForeColor"), QStringLiteral("&H0"))),
+                      ValInt(ReadIniValue(section, QStringLiteral("BackColor"), QStringLiteral("&hfffff")))};
+        return rule;
+    }
+    rule.random = true;
+    rule.foreBrilliance =
         Val(ReadIniValue(section, QStringLiteral("RondomForeBrilliance"), QStringLiteral("192")));
-    const double back =
+    rule.backBrilliance =
         Val(ReadIniValue(section, QStringLiteral("RondomBackBrilliance"), QStringLiteral("64")));
-    const qint32 f = randomColor(fore);
-    return {f, randomColor(back)};
+    return rule;
+}
+
+void applyColors(OneData& record, const Colors& colors) {
+    YoukenAttr a;
+    a.ForeColor = colors.fore;
+    a.BackColor = colors.back;
+    a.Hash = record.Mark.isEmpty() ? NewYoukenHash() : record.Mark;
+    a.Posted = ValInt(Mid(record.Kakutyou, 25, 6));
+    a.Left = readPlaceHex6(Mid(record.Kakutyou, 1, 6));
+    a.Top = readPlaceHex6(Mid(record.Kakutyou, 7, 6));
+    record.Kakutyou = MakeKakutyou(a);
+    record.Mark = a.Hash;
 }
 
 } // namespace
@@ -154,16 +211,7 @@ QString NewYoukenHash() {
 }
 
 void ApplyYoukenColors(OneData& record) {
-    const Colors colors = colorsByRule();
-    YoukenAttr a;
-    a.ForeColor = colors.fore;
-    a.BackColor = colors.back;
-    a.Hash = record.Mark.isEmpty() ? NewYoukenHash() : record.Mark;
-    a.Posted = ValInt(Mid(record.Kakutyou, 25, 6));
-    a.Left = readPlaceHex6(Mid(record.Kakutyou, 1, 6));
-    a.Top = readPlaceHex6(Mid(record.Kakutyou, 7, 6));
-    record.Kakutyou = MakeKakutyou(a);
-    record.Mark = a.Hash;
+    applyColors(record, colorRule().next());
 }
 
 QString youkenAttrPath(const QString& errandFileName) {
@@ -172,8 +220,9 @@ QString youkenAttrPath(const QString& errandFileName) {
 }
 
 void ReadYoukenAttr(const QString& errandFileName, const RecordCollection& records) {
+    const ColorRule rule = colorRule();
     for (const RecordPtr& r : records)
-        ApplyYoukenColors(*r);
+        applyColors(*r, rule.next());
     const QString path = resolvePath(youkenAttrPath(errandFileName));
     if (!QFileInfo::exists(path))
         return;

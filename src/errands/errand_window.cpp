@@ -23,7 +23,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -40,8 +39,6 @@ namespace rupa {
 namespace {
 
 QPointer<frmYoukenWrite> gYoukenWrite;
-constexpr int kIconPx = 16;
-const QString kBlanks = QStringLiteral("    ");
 
 QString shownText(const QString& text) {
     QString t = text;
@@ -128,16 +125,11 @@ void frmYoukenWrite::build() {
     picContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     picContainer->setWidgetResizable(false);
     picContainer->setFixedSize(360, 180);
-    picSch = new QWidget;
-    paint(picSch, palette().color(QPalette::WindowText), palette().color(QPalette::Base));
+    picSch = new ErrandListView;
     picContainer->setWidget(picSch);
     picContainer->viewport()->installEventFilter(this);
-    picSch->installEventFilter(this);
+    connect(picSch, &ErrandListView::rowPressed, this, &frmYoukenWrite::rowPressed);
     root->addWidget(picContainer);
-    imgSchList = {new QLabel(picSch)};
-    lblSchList = {new QLabel(picSch)};
-    imgSchList[0]->hide();
-    lblSchList[0]->hide();
 
     txtInput = new QPlainTextEdit(this);
     txtInput->setFixedHeight(80);
@@ -281,54 +273,12 @@ void frmYoukenWrite::loadFile(DATACLASS* file, int index) {
         txtInput->setFocus();
 }
 
-int frmYoukenWrite::labelHeight() const {
-    return std::max(kIconPx + 2, fontMetrics().height() + 4);
-}
-
 void frmYoukenWrite::refreshList() {
-    const int n = model.count();
     // Full width beside the scroll bar, also before the window is first laid out.
     const int width = picContainer->width() - 2 * picContainer->frameWidth() -
                       picContainer->verticalScrollBar()->sizeHint().width();
-    int top = 0;
-    while (int(lblSchList.size()) <= n) {
-        auto* icon = new QLabel(picSch);
-        icon->setScaledContents(true);
-        icon->installEventFilter(this);
-        auto* label = new QLabel(picSch);
-        label->setTextFormat(Qt::PlainText);
-        label->installEventFilter(this);
-        imgSchList.push_back(icon);
-        lblSchList.push_back(label);
-    }
-    for (size_t k = 1; k < lblSchList.size(); ++k) {
-        QLabel* icon = imgSchList[k];
-        QLabel* label = lblSchList[k];
-        if (int(k) > n) {
-            icon->hide();
-            label->hide();
-            continue;
-        }
-        const YoukenAttr& a = model.YoukenList[int(k) - 1];
-        label->setText(shownText(a.Naiyou) + kBlanks);
-        const int h = std::max(labelHeight(), label->sizeHint().height());
-        label->setGeometry(kIconPx + 2, top, width - kIconPx - 2, h);
-        icon->setPixmap(errandIconPicture(a.Icon, kIconPx));
-        icon->setGeometry(0, top, kIconPx, kIconPx);
-        const bool sel = int(k) - 1 == model.SelYouken;
-        if (sel) {
-            paint(label, palette().color(QPalette::HighlightedText), palette().color(QPalette::Highlight));
-            label->setFrameShape(QFrame::Box);
-        } else {
-            paint(label, colorFromStored(a.ForeColor), colorFromStored(a.BackColor));
-            label->setFrameShape(QFrame::NoFrame);
-        }
-        icon->show();
-        label->show();
-        top += h;
-    }
-    picSch->resize(width, std::max(top, 1));
-    picContainer->verticalScrollBar()->setSingleStep(labelHeight());
+    picSch->setErrands(&model.YoukenList, model.SelYouken, width);
+    picContainer->verticalScrollBar()->setSingleStep(picSch->lineRowHeight());
 }
 
 void frmYoukenWrite::setInputText(const QString& text) {
@@ -346,7 +296,8 @@ void frmYoukenWrite::selectErrand(int k) {
     } else if (a) {
         paint(txtInput, colorFromStored(a->ForeColor), colorFromStored(a->BackColor));
         setInputText(a->Naiyou);
-        picContainer->ensureWidgetVisible(lblSchList[size_t(k)], 0, 0);
+        const QRect row = picSch->rowRect(model.SelYouken);
+        picContainer->ensureVisible(0, row.center().y(), 0, row.height() / 2);
     } else {
         setInputText(QString());
     }
@@ -361,9 +312,7 @@ void frmYoukenWrite::textEdited() {
     QString text = txtInput->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     a->Naiyou = text;
-    const size_t k = size_t(model.SelYouken) + 1;
-    if (k < lblSchList.size())
-        lblSchList[k]->setText(shownText(text) + kBlanks);
+    refreshList();
 }
 
 void frmYoukenWrite::insertErrand(int p) {
@@ -568,22 +517,21 @@ void frmYoukenWrite::keyPressEvent(QKeyEvent* event) {
 bool frmYoukenWrite::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtInput && event->type() == QEvent::KeyPress)
         return handleKey(static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && watched == picContainer->viewport()) {
         auto* m = static_cast<QMouseEvent*>(event);
-        for (size_t k = 1; k < lblSchList.size(); ++k) {
-            if (watched == lblSchList[k] || watched == imgSchList[k]) {
-                selectErrand(int(k));
-                if (m->button() == Qt::RightButton)
-                    popupAt(m->globalPosition().toPoint());
-                return true;
-            }
-        }
-        if ((watched == picSch || watched == picContainer->viewport()) && m->button() == Qt::RightButton) {
+        if (m->button() == Qt::RightButton) {
             popupAt(m->globalPosition().toPoint());
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmYoukenWrite::rowPressed(int row, Qt::MouseButton button, const QPoint& global) {
+    if (row >= 0)
+        selectErrand(row + 1);
+    if (button == Qt::RightButton)
+        popupAt(global);
 }
 
 void frmYoukenWrite::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 // errands of one errand file with their icons and colours, the selected
 // errand's text, and commands to insert, delete, reorder, recolour and write.
 #include "errands/errand_editor.h"
+#include "errands/errand_list_view.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -75,9 +76,7 @@ public:
 
     QComboBox* cmbSelectData = nullptr;
     QScrollArea* picContainer = nullptr;
-    QWidget* picSch = nullptr;
-    std::vector<QLabel*> imgSchList; // 0 the template
-    std::vector<QLabel*> lblSchList;
+    ErrandListView* picSch = nullptr;
     QPlainTextEdit* txtInput = nullptr;
     QPushButton* cmdMakeNew = nullptr;
     QPushButton* cmdDelete = nullptr;
@@ -120,7 +119,7 @@ private:
     bool handleKey(QKeyEvent* event);
     void logDeletion(const QString& text);
     void popupAt(const QPoint& global);
-    int labelHeight() const;
+    void rowPressed(int row, Qt::MouseButton button, const QPoint& global);
 
     bool filling_ = false;
     bool switching_ = false;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTextLayout>
 #include <QWindow>
 #include <cmath>
 
@@ -40,7 +41,72 @@ frmExp* memoWindow() {
     return errandHooks().memo ? errandHooks().memo() : nullptr;
 }
 
+// The screen the note's stored place lies on, else the first one.
+QRect noteScreen(const QPoint& place) {
+    const QList<QRect> screens = platform::screen().availableGeometries();
+    for (const QRect& r : screens) {
+        if (r.contains(place))
+            return r;
+    }
+    return screens.isEmpty() ? QRect(0, 0, 640, 480) : screens.first();
+}
+
 } // namespace
+
+QString fitNoteText(const QString& text, const QFont& font, const QSize& room) {
+    const QFontMetrics fm(font);
+    const int width = std::max(1, room.width());
+    const int maxRows = std::max(1, room.height() / std::max(1, fm.lineSpacing()));
+    // A character is at least a pixel wide: no more of a line than this can
+    // show, and a line of a million characters is never laid out whole.
+    const qsizetype maxChars = qsizetype(maxRows) * width;
+    QStringList rows;
+    bool cut = false;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        if (int(rows.size()) == maxRows) {
+            cut = true;
+            break;
+        }
+        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+        if (to < 0)
+            to = text.size();
+        const QString line = text.mid(from, std::min(to - from, maxChars));
+        bool whole = line.size() == to - from;
+        if (fm.horizontalAdvance(line) <= width) {
+            rows << line;
+        } else {
+            QTextLayout layout(line, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            qsizetype laidOut = 0;
+            while (int(rows.size()) < maxRows) {
+                QTextLine row = layout.createLine();
+                if (!row.isValid())
+                    break;
+                row.setLineWidth(width);
+                // The blanks a wrap stops at do not widen the note.
+                QString piece = line.mid(row.textStart(), row.textLength());
+                while (piece.endsWith(QLatin1Char(' ')) && row.textStart() + row.textLength() < line.size())
+                    piece.chop(1);
+                rows << piece;
+                laidOut = row.textStart() + row.textLength();
+            }
+            layout.endLayout();
+            whole = whole && laidOut >= line.size();
+        }
+        if (!whole) {
+            cut = true;
+            break;
+        }
+        from = to + 1;
+    }
+    if (cut && !rows.isEmpty())
+        rows.last() = fm.elidedText(rows.last() + QChar(0x2026), Qt::ElideRight, width);
+    return rows.join(QLatin1Char('\n'));
+}
 
 frmExpYouken::frmExpYouken() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmExpYouken"));
@@ -69,7 +135,12 @@ void frmExpYouken::SETUP(const RecordPtr& record, int index) {
     NoteRecord = record;
     QString text = ExpandCountdown(NoteAttr.Naiyou, platform::clock().today());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lblExp->setText(QStringLiteral("    ") + text + QLatin1Char(' '));
+    // The note is never wider or taller than its screen: a long text wraps,
+    // and what still does not fit ends in an ellipsis (the errand keeps it all).
+    const QRect area = noteScreen(QPoint(toPxX(NoteAttr.Left), toPxY(NoteAttr.Top)));
+    const int frame = 2 * lblExp->frameWidth();
+    lblExp->setText(fitNoteText(QStringLiteral("    ") + text + QLatin1Char(' '), lblExp->font(),
+                                area.size() - QSize(frame, frame)));
     QPalette p = palette();
     p.setColor(QPalette::Window, colorFromStored(NoteAttr.BackColor));
     p.setColor(QPalette::WindowText, colorFromStored(NoteAttr.ForeColor));
@@ -77,7 +148,8 @@ void frmExpYouken::SETUP(const RecordPtr& record, int index) {
     lblExp->setPalette(p);
     imgYouken->setPixmap(errandIconPicture(NoteAttr.Icon, toPxX(kIconTw)));
     lblExp->adjustSize();
-    const QSize size = lblExp->size().expandedTo(QSize(toPxX(kIconTw), toPxY(kIconTw)));
+    const QSize size =
+        lblExp->size().expandedTo(QSize(toPxX(kIconTw), toPxY(kIconTw))).boundedTo(area.size());
     lblExp->resize(size);
     setFixedSize(size);
     // The stored place is kept as it is (a note may hang past an edge); the

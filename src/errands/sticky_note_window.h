@@ -12,10 +12,16 @@
 #include <QWidget>
 #include <vector>
 
+class QFont;
 class QLabel;
 class QTimer;
 
 namespace rupa {
+
+// A note's text laid out to fit room (pixels): lines wider than it wrap, at a
+// blank where there is one, and the rows that do not fit are left off, the
+// last shown row ending in "…".
+QString fitNoteText(const QString& text, const QFont& font, const QSize& room);
 
 class frmExpYouken : public QWidget {
     Q_OBJECT

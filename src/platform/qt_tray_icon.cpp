@@ -183,19 +183,103 @@ void DesktopTrayIcon::placeAtHome() {
     window_->move(home_);
 }
 
-SystemTrayIcon::SystemTrayIcon() {
-    hover_.setInterval(kHoverPollMs);
+HoverSource chooseHoverSource(bool embeddedWindow, bool placeKnown) {
+    if (embeddedWindow)
+        return HoverSource::EmbeddedWindow;
+    return placeKnown ? HoverSource::PointerPoll : HoverSource::None;
+}
+
+class SystemTrayIcon::EmbeddedFilter : public QObject {
+public:
+    explicit EmbeddedFilter(SystemTrayIcon* owner) : owner_(owner) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        owner_->eventFilterOnIcon(event);
+        return false;
+    }
+
+private:
+    SystemTrayIcon* owner_;
+};
+
+SystemTrayIcon::SystemTrayIcon() : filter_(new EmbeddedFilter(this)) {
+    hover_.setInterval(kHoverFarPollMs);
     QObject::connect(&hover_, &QTimer::timeout, [this] { watchHover(); });
 }
 
 SystemTrayIcon::~SystemTrayIcon() {
+    if (embedded_)
+        embedded_->removeEventFilter(filter_);
     delete icon_;
+    delete filter_;
+}
+
+bool SystemTrayIcon::eventFilterOnIcon(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        // As over the desktop icon: a report may rebuild the memo.
+        if (!lastMove_.isValid() || lastMove_.elapsed() >= kMoveReportMs) {
+            lastMove_.start();
+            deliver(TrayMouse::Moved);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void SystemTrayIcon::listenTo(QWidget* window) {
+    if (embedded_ == window)
+        return;
+    if (embedded_)
+        embedded_->removeEventFilter(filter_);
+    embedded_ = window;
+    if (window) {
+        window->setMouseTracking(true);
+        window->installEventFilter(filter_);
+        // A tray that restarts makes the window anew: look for the new one.
+        QObject::connect(window, &QObject::destroyed, filter_, [this] {
+            embedded_ = nullptr;
+            searches_ = 0;
+            chooseSource();
+        });
+    }
+    chooseSource();
+}
+
+// The embedded window, once the tray has taken the icon in, else where the
+// host says the icon is. A host that says neither within a few looks is not
+// asked again until the icon is used.
+void SystemTrayIcon::chooseSource() {
+    if (!embedded_ && icon_) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QSystemTrayIconSys")) {
+                listenTo(w);
+                return;
+            }
+        }
+    }
+    const bool placeKnown = icon_ && icon_->geometry().isValid();
+    source_ = chooseHoverSource(embedded_ != nullptr, placeKnown);
+    constexpr int kSearches = 5;
+    const bool search = !embedded_ && shown_ && ++searches_ <= kSearches;
+    if (source_ == HoverSource::PointerPoll || search) {
+        if (!hover_.isActive())
+            hover_.start();
+    } else {
+        hover_.stop();
+    }
 }
 
 bool SystemTrayIcon::add(const QString& pictureFile, const QString& tip) {
     if (!icon_) {
         icon_ = new QSystemTrayIcon;
         QObject::connect(icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason r) {
+            if (source_ == HoverSource::None) {
+                searches_ = 0;
+                chooseSource();
+            }
             switch (r) {
             case QSystemTrayIcon::Trigger:
                 deliver(TrayMouse::LeftUp);
@@ -214,8 +298,9 @@ bool SystemTrayIcon::add(const QString& pictureFile, const QString& tip) {
     icon_->setIcon(QIcon(pictureFile));
     icon_->setToolTip(cutTrayTip(tip));
     icon_->show();
-    hover_.start();
     shown_ = true;
+    searches_ = 0;
+    chooseSource();
     return true;
 }
 
@@ -248,6 +333,11 @@ QRect SystemTrayIcon::geometry() const {
 void SystemTrayIcon::watchHover() {
     if (!icon_)
         return;
+    if (source_ != HoverSource::PointerPoll) {
+        chooseSource();
+        if (source_ != HoverSource::PointerPoll)
+            return;
+    }
     const QRect area = icon_->geometry();
     const QPoint at = QCursor::pos();
     if (area.isValid() && area.contains(at) && at != lastHover_)
@@ -261,6 +351,8 @@ void SystemTrayIcon::watchHover() {
     const int interval = near ? kHoverPollMs : kHoverFarPollMs;
     if (hover_.interval() != interval)
         hover_.setInterval(interval);
+    // The tray may take the icon in later (it started after the program).
+    chooseSource();
 }
 
 bool isTrayIconWindow(const QWidget* window) {

@@ -68,6 +68,15 @@ private:
     bool shown_ = false;
 };
 
+// How moves over a notification-area icon are found. An X11 tray that embeds
+// the icon's own window sends that window the pointer's enter, move and leave
+// like any other: nothing needs to ask. A host that only knows where the icon
+// is (no window of ours to listen to) is asked for the pointer, slowly while
+// it is far. A host that says neither (a status-notifier host over D-Bus,
+// which shows the tip itself) is not asked at all.
+enum class HoverSource { EmbeddedWindow, PointerPoll, None };
+HoverSource chooseHoverSource(bool embeddedWindow, bool placeKnown);
+
 class SystemTrayIcon final : public TrayIcon {
 public:
     SystemTrayIcon();
@@ -79,12 +88,26 @@ public:
     QPoint menuPoint() const override;
     QRect geometry() const override;
 
+    HoverSource hoverSource() const { return source_; }
+    bool polling() const { return hover_.isActive(); }
+    // Listens to window as the icon's embedded window (found on the desktop
+    // among the top-level widgets; tests hand one in).
+    void listenTo(QWidget* window);
+
 private:
     void watchHover();
+    void chooseSource();
+    bool eventFilterOnIcon(QEvent* event);
 
+    class EmbeddedFilter;
     QSystemTrayIcon* icon_ = nullptr;
     QTimer hover_;
     QPoint lastHover_{-1, -1};
+    QPointer<QWidget> embedded_;
+    EmbeddedFilter* filter_ = nullptr;
+    HoverSource source_ = HoverSource::None;
+    int searches_ = 0;
+    QElapsedTimer lastMove_;
     bool shown_ = false;
 };
 

@@ -43,6 +43,30 @@ TEST(YoukenAttr, TextRoundTrip) {
     EXPECT_TRUE(junk.Hash.isEmpty());
 }
 
+// The date column as this program writes it and as older files or hands left it.
+TEST(YoukenAttr, DateColumnReadsEveryKnownForm) {
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
+        {"2026/12/24 9:05:07", QDateTime(QDate(2026, 12, 24), QTime(9, 5, 7))},
+        {"2026/12/24 19:05:07", QDateTime(QDate(2026, 12, 24), QTime(19, 5, 7))},
+        {"2026/12/24", QDateTime(QDate(2026, 12, 24), QTime(0, 0))},
+        {"2026/1/5 9:05:07", QDateTime(QDate(2026, 1, 5), QTime(9, 5, 7))},
+        {"2026/02/30 9:00:00", QDateTime()},
+        {"2026/12/24 25:00:00", QDateTime()},
+        {"2026/12/24 9:5:07x", QDateTime()},
+        {"0:00:00", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QStringLiteral("000000000000000000FFFFFF000000000000") +
+                             QString::fromLatin1(c.text).rightJustified(20, QLatin1Char(' ')) +
+                             QStringLiteral("abcdefghij");
+        EXPECT_EQ(ParseKakutyou(text).AttrDate, c.expected);
+    }
+}
+
 // A note dragged past the left or top edge of the screen keeps its place
 // through the text (and the colour rule, which rewrites the text); places from
 // 0 up are written as they always were.

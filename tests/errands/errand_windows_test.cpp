@@ -10,6 +10,7 @@
 #include "support/gui_printers.h"
 
 #include "app/text_file.h"
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -142,6 +143,53 @@ TEST_F(ErrandWindows, NotesComeBackWhereTheyCanBeReached) {
     }
 }
 
+// However long the errand, its note fits the screen: a long line wraps, and
+// what still does not fit ends in an ellipsis; the errand keeps every character.
+TEST_F(ErrandWindows, NotesFitTheScreenWhateverTheirLength) {
+    struct Case {
+        const char* name;
+        QString text;
+        bool wraps, cut;
+    };
+    const Case cases[] = {
+        {"a million characters", QString(1000000, QChar(u'あ')), true, true},
+        {"a long line of words", QStringLiteral("牛乳を買う ").repeated(150), true, false},
+        {"a short note", QStringLiteral("牛乳"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        personal().ColData = RecordCollection();
+        saveErrands(personal(), {c.text});
+        postErrand(*personal().ColData.at(0), 15 * 100, 15 * 100);
+        memo.EXPDENGON();
+        frmExpYouken* note = notes->shownNote(personal().ColData.at(0)->Mark);
+        ASSERT_TRUE(note);
+        EXPECT_LE(note->width(), 1280);
+        EXPECT_LE(note->height(), 1024);
+        const QString shown = note->lblExp->text();
+        EXPECT_EQ(shown.contains(QLatin1Char('\n')), c.wraps);
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut);
+        ASSERT_TRUE(personal().LoadData() == 0);
+        EXPECT_EQ(personal().ColData.at(0)->Naiyou, c.text);
+        note->close();
+    }
+}
+
+TEST(NoteText, RowsFitTheRoomAndTheLastShownEndsInAnEllipsis) {
+    const QFont font;
+    const QFontMetrics fm(font);
+    const QSize room(120, 3 * fm.lineSpacing());
+    const QString text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    const QStringList rows = fitNoteText(text, font, room).split(QLatin1Char('\n'));
+    EXPECT_EQ(rows.size(), 3);
+    for (const QString& row : rows)
+        EXPECT_LE(fm.horizontalAdvance(row), room.width()) << row.toStdString();
+    EXPECT_TRUE(rows.last().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(rows.first().startsWith(QStringLiteral("one two")));
+    // What fits is shown as it is.
+    EXPECT_EQ(fitNoteText(QStringLiteral("one\ntwo"), font, room), QStringLiteral("one\ntwo"));
+}
+
 TEST_F(ErrandWindows, NoteIconFollowsTheErrandBackToTheDefault) {
     saveErrands(personal(), {QStringLiteral("牛乳")});
     const RecordPtr r = personal().ColData.at(0);
@@ -167,7 +215,7 @@ TEST_F(ErrandWindows, EditorEditsAndWritesWithTheKeys) {
     ed->SETUP(2, &personal());
     EXPECT_EQ(ed->txtInput->toPlainText(), QStringLiteral("電話"));
     ed->txtInput->setPlainText(QStringLiteral("電話する"));
-    EXPECT_EQ(ed->lblSchList[2]->text(), QStringLiteral("電話する    "));
+    EXPECT_EQ(ed->picSch->rowText(1), QStringLiteral("電話する    "));
     QTest::keyClick(ed->txtInput, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(ed->model.SelYouken, 0);
     QTest::keyClick(ed->txtInput, Qt::Key_N, Qt::ControlModifier);
@@ -189,6 +237,45 @@ TEST_F(ErrandWindows, EditorEditsAndWritesWithTheKeys) {
     QTest::keyClick(ed->txtInput, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(frmYoukenWrite::instance() && frmYoukenWrite::instance()->isVisible());
     EXPECT_EQ(texts(personal()), (QStringList{QStringLiteral("最初"), QStringLiteral("電話する")}));
+}
+
+// The list is painted: a click on a row selects that errand, a right click
+// below the rows opens the list's menu, and a screen reader reads the rows.
+TEST_F(ErrandWindows, EditorListRowsAnswerThePointerAndTheScreenReader) {
+    saveErrands(personal(),
+                {QStringLiteral("牛乳"), QStringLiteral("一行目\r\n二行目"), QStringLiteral("電話")});
+    frmYoukenWrite* ed = frmYoukenWrite::open();
+    ed->SETUP(1, &personal());
+    ASSERT_EQ(ed->picSch->rowCount(), 3);
+    EXPECT_GT(ed->picSch->rowRect(1).height(), ed->picSch->rowRect(0).height());
+    QTest::mouseClick(ed->picSch, Qt::LeftButton, {}, ed->picSch->rowRect(2).center());
+    EXPECT_EQ(ed->model.SelYouken, 2);
+    EXPECT_EQ(ed->txtInput->toPlainText(), QStringLiteral("電話"));
+    QTest::mouseClick(ed->picSch, Qt::LeftButton, {}, ed->picSch->rowRect(1).bottomLeft() + QPoint(30, 0));
+    EXPECT_EQ(ed->model.SelYouken, 1);
+    EXPECT_EQ(ed->txtInput->toPlainText(), QStringLiteral("一行目\n二行目"));
+
+    ed->show();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ed->picSch);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("用件の一覧"));
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i)
+        names << list->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("牛乳"), QStringLiteral("一行目 二行目"), QStringLiteral("電話")}));
+
+    // Typing changes the selected row as it goes; writing stores the edit.
+    ed->txtInput->setPlainText(QStringLiteral("一行目だけ"));
+    EXPECT_EQ(ed->picSch->rowText(1), QStringLiteral("一行目だけ    "));
+    EXPECT_EQ(ed->picSch->rowRect(1).height(), ed->picSch->rowRect(0).height());
+    QTest::mouseClick(ed->cmdTekiyou, Qt::LeftButton);
+    EXPECT_EQ(texts(personal()),
+              (QStringList{QStringLiteral("牛乳"), QStringLiteral("一行目だけ"), QStringLiteral("電話")}));
+    const QByteArray file = env.readFile(QStringLiteral("u/Personal.you"));
+    EXPECT_TRUE(
+        file.contains("\r\n" + encodeCp932(QStringLiteral("一行目だけ")) + "\r\n##EndNaiyou##hisnon\r\n"));
+    EXPECT_FALSE(file.contains(encodeCp932(QStringLiteral("二行目"))));
 }
 
 TEST_F(ErrandWindows, ColourDialogWritesOnlyOnOk) {

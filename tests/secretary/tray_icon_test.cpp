@@ -82,6 +82,37 @@ TEST(TrayIconFallback, WithoutANotificationAreaTheDesktopIconDeliversTheEvents) 
     EXPECT_FALSE(icon->shown());
 }
 
+// In an X11 notification area the icon's own window hears the pointer come
+// and go, and nothing asks the display where the pointer is; a host that
+// neither embeds the icon nor says where it is is not asked either.
+TEST(TrayIconHover, TheEmbeddedWindowReportsMovesWithoutPolling) {
+    using platform::HoverSource;
+    EXPECT_EQ(platform::chooseHoverSource(true, false), HoverSource::EmbeddedWindow);
+    EXPECT_EQ(platform::chooseHoverSource(true, true), HoverSource::EmbeddedWindow);
+    EXPECT_EQ(platform::chooseHoverSource(false, true), HoverSource::PointerPoll);
+    EXPECT_EQ(platform::chooseHoverSource(false, false), HoverSource::None);
+
+    platform::SystemTrayIcon icon;
+    std::vector<TrayMouse> events;
+    icon.onMouse = [&](TrayMouse e) { events.push_back(e); };
+    auto* embedded = new QWidget;
+    icon.listenTo(embedded);
+    EXPECT_EQ(icon.hoverSource(), HoverSource::EmbeddedWindow);
+    EXPECT_FALSE(icon.polling());
+    EXPECT_TRUE(embedded->hasMouseTracking());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(embedded, &enter);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(embedded, &move); // within 300 ms of the enter: not reported again
+    EXPECT_EQ(events, std::vector<TrayMouse>{TrayMouse::Moved});
+
+    // The tray went away with the window: no source is left and nothing polls.
+    delete embedded;
+    EXPECT_EQ(icon.hoverSource(), HoverSource::None);
+    EXPECT_FALSE(icon.polling());
+}
+
 TEST(TrayActions, ClickModes) {
     struct Case {
         TrayMouse event;
