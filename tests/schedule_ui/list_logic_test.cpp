@@ -120,8 +120,20 @@ TEST(NotebookCells, FontShrinksInHalfPointsToTheMinimum) {
         return int(pt * 20);
     };
     EXPECT_EQ(fitFontSize(tall, 150, 4), 7.5);
-    EXPECT_EQ(tried, (std::vector<double>{9, 8.5, 8, 7.5}));
     EXPECT_EQ(fitFontSize([](double) { return 1000; }, 100, 4), 4.0);
+    // The first half point at or below a minimum between the steps is taken when nothing fits.
+    EXPECT_EQ(fitFontSize([](double) { return 1000; }, 100, 4.3), 4.0);
+    EXPECT_EQ(fitFontSize([](double) { return 1000; }, 100, 12), 9.0);
+    // Every cell height gets the largest size that fits, as stepping down from 9 points would,
+    // and a full day is not measured at every step.
+    for (int cellHeight = 60; cellHeight <= 200; ++cellHeight) {
+        double stepped = 9;
+        while (int(stepped * 20) > cellHeight && stepped > 4)
+            stepped -= 0.5;
+        tried.clear();
+        EXPECT_EQ(fitFontSize(tall, cellHeight, 4), stepped) << cellHeight;
+        EXPECT_LE(tried.size(), 5u) << cellHeight;
+    }
     CellEntry e;
     e.Naiyou = QStringLiteral("会議");
     e.Memo = QStringLiteral("資料");
