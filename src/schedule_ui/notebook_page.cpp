@@ -373,8 +373,8 @@ void NotebookPage::paintCell(QPainter& p, const CellView& c, int n) const {
     p.setFont(ef);
     for (size_t k = 0; k < c.entryRects.size(); ++k) {
         QRect er = c.entryRects[k];
-        if (er.top() >= r.bottom())
-            break; // the rest starts below the cell
+        if (er.top() >= r.bottom() || er.top() >= height())
+            break; // the rest starts below the cell, or below the page where an open day runs on
         er.setBottom(std::min(er.bottom(), r.bottom() - 1));
         const CellEntry& e = c.content.entries[k];
         const bool lit = CurEntry == n * 100 + int(k) + 1 || DragEntry == n * 100 + int(k) + 1;
