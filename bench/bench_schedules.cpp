@@ -49,6 +49,18 @@ void fillScheduleSet(ALLDATACLASS& set, int total, int holidayYear,
     }
 }
 
+void useScheduleSet(const void* filler, int total, int holidayYear,
+                    const std::function<void(int i, OneData& record)>& decorate) {
+    static const void* lastFiller = nullptr;
+    static int lastTotal = -1;
+    if (filler == lastFiller && total == lastTotal && gSchedules.colAllData.size() > 0)
+        return;
+    fillScheduleSet(gSchedules, total, holidayYear, decorate);
+    gSchedules.SaveData();
+    lastFiller = filler;
+    lastTotal = total;
+}
+
 void prepareWindowSandbox(const QTemporaryDir& dir, std::unique_ptr<QApplication>& app,
                           const QStringList& pictureFolders) {
     if (!QCoreApplication::instance()) {

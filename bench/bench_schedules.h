@@ -20,10 +20,17 @@ QString sampleCode(int i);
 void fillScheduleSet(ALLDATACLASS& set, int total, int holidayYear,
                      const std::function<void(int i, OneData& record)>& decorate);
 
+// fillScheduleSet, then the files written to the program folder, unless the
+// set already holds what the same filler made last for the same total (no
+// other filler having filled it since).
+void useScheduleSet(const void* filler, int total, int holidayYear,
+                    const std::function<void(int i, OneData& record)>& decorate);
+
 // A program folder for window benchmarks: an offscreen QApplication (made
 // into app when none exists yet), a private settings file, the clock at
 // 2025-05-14 09:00, user "u", and the given folders of the built program
-// folder's pictures copied in (e.g. "grp/icon").
+// folder's pictures copied in (e.g. "grp/icon"). Called again with no
+// folders, it points the program at the folder again.
 void prepareWindowSandbox(const QTemporaryDir& dir, std::unique_ptr<QApplication>& app,
                           const QStringList& pictureFolders);
 

@@ -12,12 +12,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace rupa {
@@ -241,6 +243,13 @@ private:
     QWidget* picAvi = nullptr;
     frmExpMes* frmToolTip = nullptr;
     QFont dayFont_;
+    // The texts drawn in the day font, laid out once: a month of full days has tens of
+    // thousands of marks, each painted as its text laid out at the first paint. Found by a
+    // short hash of the few characters of a caption, cheaper than QString's own.
+    struct ShortTextHash {
+        size_t operator()(const QString& s) const noexcept;
+    };
+    std::unordered_map<QString, QStaticText, ShortTextHash> dayTexts_;
     QPixmap persistent_; // the design stretched over the window with its frame
     std::array<QPixmap, 8> imgWaku;
     QPoint lastPointer_;

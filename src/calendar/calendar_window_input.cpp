@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
+#include <optional>
 
 namespace rupa {
 
@@ -24,6 +25,14 @@ void drawLabel(QPainter& p, const CalLabel& l, const QFont& font) {
     p.setFont(font);
     p.setPen(l.color);
     p.drawText(l.rect, static_cast<int>(l.alignment) | Qt::TextDontClip, l.caption);
+}
+
+// A text on one line: drawText lays it out the way a static text of it is laid out.
+bool oneLine(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
 }
 
 // imgHand(0) open, imgHand(1) while dragging.
@@ -41,6 +50,13 @@ QPixmap gripPicture() {
 
 } // namespace
 
+size_t frmCal::ShortTextHash::operator()(const QString& s) const noexcept {
+    size_t h = size_t(s.size());
+    for (QChar c : s)
+        h = h * 131 + c.unicode();
+    return h;
+}
+
 void frmCal::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (blackBackground_ || persistent_.isNull())
@@ -50,13 +66,38 @@ void frmCal::paintEvent(QPaintEvent*) {
     if (CoverShown)
         return; // the plain picture, without the labels
     p.setRenderHint(QPainter::TextAntialiasing);
+    // The labels in the day font: the font is set once, the pen when the colour changes, and a
+    // top-left text is drawn as its static text, pixel for pixel what drawText lays out anew.
+    std::optional<QColor> pen;
+    auto drawDayLabel = [&](const CalLabel& l) {
+        if (!l.visible || l.caption.isEmpty())
+            return;
+        if (pen != l.color) {
+            p.setPen(l.color);
+            pen = l.color;
+        }
+        if (l.alignment != (Qt::AlignLeft | Qt::AlignTop) || !oneLine(l.caption)) {
+            p.drawText(l.rect, static_cast<int>(l.alignment) | Qt::TextDontClip, l.caption);
+            return;
+        }
+        auto text = dayTexts_.find(l.caption);
+        if (text == dayTexts_.end()) {
+            if (dayTexts_.size() >= 4096) // users' marks are few; never grow without end
+                dayTexts_.clear();
+            QStaticText t(l.caption);
+            t.setTextFormat(Qt::PlainText);
+            text = dayTexts_.emplace(l.caption, t).first;
+        }
+        p.drawStaticText(l.rect.topLeft(), text->second);
+    };
     // Back to front: back labels, marks, today's frame, day numbers, header, credit.
+    p.setFont(dayFont_);
     for (int i = 0; i < kCellCount; ++i)
-        drawLabel(p, lblDay[static_cast<size_t>(i + kBackOffset)], dayFont_);
+        drawDayLabel(lblDay[static_cast<size_t>(i + kBackOffset)]);
     for (size_t k = 1; k < lblschBack.size(); ++k)
-        drawLabel(p, lblschBack[k], dayFont_);
+        drawDayLabel(lblschBack[k]);
     for (size_t k = 1; k < lblsch.size(); ++k)
-        drawLabel(p, lblsch[k], dayFont_);
+        drawDayLabel(lblsch[k]);
     for (int k = 1; k >= 0; --k) {
         const CalLabel& frame = speToday[static_cast<size_t>(k)];
         if (!frame.visible)
@@ -65,8 +106,9 @@ void frmCal::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(frame.rect).adjusted(1, 1, -1, -1));
     }
+    pen.reset(); // the frame drew with a pen of its own
     for (int i = 0; i < kCellCount; ++i)
-        drawLabel(p, lblDay[static_cast<size_t>(i)], dayFont_);
+        drawDayLabel(lblDay[static_cast<size_t>(i)]);
     for (int i = 0; i < 3; ++i) {
         drawLabel(p, lblCal[i + 100], lblCal[i + 100].font);
         drawLabel(p, lblCal[i], lblCal[i].font);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <vector>
 
 namespace rupa {
@@ -29,9 +30,68 @@ QString listDateText(const QString& setDate);
 enum ListColumn { ColDate = 0, ColMark = 1, ColColor = 2, ColKikan = 3, ColNaiyou = 4 };
 inline constexpr int kListColumns = 5;
 
-// The records the list shows, as independent copies, each with its sort key in Compare.
+struct ShownList;
+
+// The rows of the list in their shown order. A row holds the record it shows,
+// shared with its file (whose records are replaced, never changed, once
+// stored), and the date text worked out once per distinct code; the row's
+// independent copy, with its sort key in Compare, is made the first time the
+// row is asked for. So a list of a hundred thousand records is built without
+// copying them, and only the rows on screen are ever turned into texts.
+class ShownRows {
+public:
+    size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    // The row's copy: the record with Compare = date text + ":" + its position before sorting,
+    // right-aligned in 5 characters.
+    const RecordPtr& operator[](size_t i) const;
+    // What the row shows, read without a copy.
+    const OneData& source(size_t i) const { return *rows_[i].source; }
+    const QString& dateText(size_t i) const { return texts_[size_t(rows_[i].text)]; }
+
+    class const_iterator {
+    public:
+        using value_type = RecordPtr;
+        using difference_type = std::ptrdiff_t;
+        using reference = const RecordPtr&;
+        using pointer = const RecordPtr*;
+        using iterator_category = std::forward_iterator_tag;
+        const_iterator(const ShownRows* rows, size_t i) : rows_(rows), i_(i) {}
+        reference operator*() const { return (*rows_)[i_]; }
+        pointer operator->() const { return &(*rows_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+    private:
+        const ShownRows* rows_;
+        size_t i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, rows_.size()}; }
+
+private:
+    friend ShownList buildShownList(const ALLDATACLASS& set, int fileItem, int kindItem);
+    friend void sortShown(ShownList& list, int column);
+    friend int searchShown(ShownList& list, const QString& text);
+
+    struct Row {
+        RecordPtr source;
+        int position = 0; // in the list before sorting
+        int text = 0;     // the date text's index
+        mutable RecordPtr copy;
+    };
+    std::vector<Row> rows_;
+    std::vector<QString> texts_; // the distinct date texts
+    std::vector<int> textRanks_; // each date text's place in the date column's order
+};
+
+// The records the list shows, each with its sort key.
 struct ShownList {
-    std::vector<RecordPtr> rows;
+    ShownRows rows;
     int sortColumn = 0;
     QString status;
 };
@@ -52,6 +112,8 @@ int searchShown(ShownList& list, const QString& text);
 QString rowDateText(const OneData& row);
 // The text a cell shows (column 2 uses the colour names given).
 QString cellText(const OneData& row, int column, const QStringList& colorNames);
+// The same for a row of the list, without making the row's copy.
+QString shownCellText(const ShownList& list, size_t row, int column, const QStringList& colorNames);
 
 // The day the editor opens on for a record, and its row (0 or the group number).
 QDate editDayFor(const QString& setDate, const QDate& today);

@@ -52,7 +52,7 @@ void ListTableModel::refill() {
 QVariant ListTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
-    return cellText(*list.rows[size_t(index.row())], index.column(), colorNames);
+    return shownCellText(list, size_t(index.row()), index.column(), colorNames);
 }
 
 QVariant ListTableModel::headerData(int section, Qt::Orientation o, int role) const {

@@ -22,7 +22,7 @@ namespace rupa {
 
 class frmQuickWrite;
 
-// The five columns of the shown records.
+// The five columns of the shown records, each cell's text made when the view asks for it.
 class ListTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -10,6 +10,8 @@
 #include "data/occurrences.h"
 #include "data/record_groups.h"
 
+#include <cmath>
+
 namespace rupa {
 
 int MonthLength(const QDate& date) {
@@ -60,13 +62,32 @@ QDate TurnPage(const QDate& refDate, int periodIndex, int direction, const QDate
     return refDate.addDays(direction < 0 ? -7 : 7);
 }
 
+namespace {
+
+// The records in cell order, each with its kind: every code is read once, and a full day holds a
+// thousand records.
+std::vector<std::pair<RecordPtr, int>> orderedWithKinds(const RecordCollection& records) {
+    std::vector<int> kinds;
+    kinds.reserve(size_t(records.count()));
+    for (const RecordPtr& r : records)
+        kinds.push_back(SetDateKind(r->SetDate));
+    std::vector<std::pair<RecordPtr, int>> out;
+    out.reserve(kinds.size());
+    for (int kind : {1, 2, 3, 4, 5, 6, 0}) {
+        size_t i = 0;
+        for (const RecordPtr& r : records)
+            if (kinds[i++] == kind)
+                out.emplace_back(r, kind);
+    }
+    return out;
+}
+
+} // namespace
+
 std::vector<RecordPtr> orderedForCell(const RecordCollection& records) {
     std::vector<RecordPtr> out;
-    out.reserve(size_t(records.count()));
-    for (int kind : {1, 2, 3, 4, 5, 6, 0})
-        for (const RecordPtr& r : records)
-            if (SetDateKind(r->SetDate) == kind)
-                out.push_back(r);
+    for (auto& [r, kind] : orderedWithKinds(records))
+        out.push_back(std::move(r));
     return out;
 }
 
@@ -94,7 +115,9 @@ DayContent FillDayFrom(const QDate& date, const QDate& refDate, const QDate& tod
     } else {
         c.background = colors.window;
     }
-    for (const RecordPtr& r : orderedForCell(records)) {
+    const std::vector<std::pair<RecordPtr, int>> ordered = orderedWithKinds(records);
+    c.entries.reserve(ordered.size());
+    for (const auto& [r, kind] : ordered) {
         CellEntry e;
         e.Naiyou = r->Naiyou;
         e.Memo = r->Memo;
@@ -106,8 +129,7 @@ DayContent FillDayFrom(const QDate& date, const QDate& refDate, const QDate& tod
         e.color = std::clamp(int(r->Color), 0, 7);
         if (r->Icon <= 0) {
             e.builtIn = true;
-            e.icon =
-                r->Naiyou.contains(QStringLiteral("誕生日")) ? 100 : KindNumber(SetDateKind(r->SetDate)) - 1;
+            e.icon = r->Naiyou.contains(QStringLiteral("誕生日")) ? 100 : KindNumber(kind) - 1;
         } else {
             e.builtIn = false;
             e.icon = r->Icon - 1;
@@ -129,10 +151,18 @@ QString entryLabelText(const CellEntry& e, int pageDays) {
 }
 
 double fitFontSize(const std::function<int(double)>& heightAt, int cellHeight, double minimum) {
-    double size = 9.0;
-    while (heightAt(size) > cellHeight && size > minimum)
-        size -= 0.5;
-    return size;
+    // The sizes 9, 8.5, … down to the first at or below the minimum, which is taken unmeasured.
+    const int last = minimum >= 9.0 ? 0 : int(std::ceil((9.0 - minimum) / 0.5));
+    const auto size = [](int i) { return 9.0 - 0.5 * i; };
+    if (last == 0 || heightAt(size(0)) <= cellHeight)
+        return size(0);
+    // A smaller font never makes the entries taller: the first size that fits lies between.
+    int fails = 0, fits = last;
+    while (fits - fails > 1) {
+        const int mid = (fails + fits) / 2;
+        (heightAt(size(mid)) <= cellHeight ? fits : fails) = mid;
+    }
+    return size(fits);
 }
 
 QString yearLabel(const QDate& date) {

@@ -73,8 +73,11 @@ DayContent FillDayFrom(const QDate& date, const QDate& refDate, const QDate& tod
 // made room for with blanks: the page sets the text beside it by measured widths.
 QString entryLabelText(const CellEntry& e, int pageDays);
 
-// The font size a cell is drawn at: from 9 points down in 0.5-point steps
-// while heightAt(size) is more than the cell height, not below minimum.
+// The font size a cell is drawn at: the largest of 9 points and the 0.5-point
+// steps below it whose heightAt(size) is within the cell height, or the first
+// step at or below the minimum when none is. The sizes are searched by
+// halving, as heights do not grow when the font shrinks; heightAt may stop
+// adding up as soon as its sum passes the cell height.
 double fitFontSize(const std::function<int(double)>& heightAt, int cellHeight, double minimum);
 
 // The tool tip of a day: "2000年10月1日日曜日" CR LF + the lunar text.

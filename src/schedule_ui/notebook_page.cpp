@@ -9,12 +9,86 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
 
 namespace rupa {
+
+// What the page's labels measure at each half-point size of the page's font.
+// The fitting tries several sizes on a day and the pointer lays a day out
+// again whenever it comes or goes, so each label is shaped once per size (and
+// wrapped once per width), not once per try.
+class LabelMetrics {
+public:
+    struct Face {
+        explicit Face(const QFont& f) : fm(f), height(fm.height()) {}
+        const QFontMetrics fm;
+        const int height;
+
+        // The label's advance on one line.
+        int advance(const QString& text) {
+            return remembered(advances_, text, [&] { return fm.horizontalAdvance(text); });
+        }
+        // The width of the label laid out without a width to wrap at.
+        int naturalWidth(const QString& text) {
+            return remembered(naturals_, text,
+                              [&] { return fm.boundingRect(QRect(0, 0, 100000, 100000), 0, text).width(); });
+        }
+        // The height of the label wrapped at a width, words first, anywhere when a word is wider.
+        int wrappedHeight(int width, const QString& text) {
+            auto& sizes = wrapped_[width];
+            return remembered(sizes, text, [&] {
+                return fm
+                    .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+                    .height();
+            });
+        }
+
+    private:
+        template <class Measure>
+        static int remembered(QHash<QString, int>& known, const QString& text, Measure m) {
+            const auto it = known.constFind(text);
+            if (it != known.constEnd())
+                return *it;
+            if (known.size() >= kMostRemembered)
+                known.clear();
+            const int v = m();
+            known.insert(text, v);
+            return v;
+        }
+        static constexpr qsizetype kMostRemembered = 50000;
+        QHash<QString, int> advances_, naturals_;
+        std::unordered_map<int, QHash<QString, int>> wrapped_;
+    };
+
+    // Everything measured in another font is forgotten.
+    void useFont(const QFont& font) {
+        if (!(font == font_) || font.resolveMask() != font_.resolveMask()) {
+            faces_.clear();
+            font_ = font;
+        }
+    }
+    void clear() { faces_.clear(); }
+    Face& at(double pt) {
+        std::unique_ptr<Face>& face = faces_[int(std::lround(pt * 2))];
+        if (!face) {
+            QFont f = font_;
+            f.setPointSizeF(pt);
+            face = std::make_unique<Face>(f);
+        }
+        return *face;
+    }
+
+private:
+    QFont font_;
+    std::unordered_map<int, std::unique_ptr<Face>> faces_;
+};
 
 namespace {
 
@@ -33,6 +107,9 @@ const QPixmap& iconPixmap(const CellEntry& e) {
         it = cache.insert(key, QPixmap(e.builtIn ? schIconPicture(e.icon) : schIconAddPicture(e.icon)));
     return *it;
 }
+
+// How long a page build runs before it lets the interface run (about two frames).
+constexpr qint64 kEventsEveryMs = 30;
 
 constexpr int kIconSize = 16;
 // The icon's side at a font size: 16 pixels at 9 points, scaled with the text.
@@ -87,12 +164,14 @@ const NotebookPictures& NotebookPictures::get() {
     return pics;
 }
 
-NotebookPage::NotebookPage(QWidget* parent) : QWidget(parent) {
+NotebookPage::NotebookPage(QWidget* parent) : QWidget(parent), metrics_(std::make_unique<LabelMetrics>()) {
     setObjectName(QStringLiteral("PicViewArea"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+NotebookPage::~NotebookPage() = default;
 
 void NotebookPage::resizeEvent(QResizeEvent*) {
     if (PageDays > 0 && isVisible())
@@ -147,17 +226,23 @@ void NotebookPage::BuildPage(const QDate& start, int days, int columns, int rows
     cells_.resize(size_t(days));
     if (pageShown)
         pageShown();
+    // What the page's labels measured is kept while it shows, for the days the pointer opens.
+    metrics_->clear();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (int i = 0; i < days; ++i) {
         CellView& c = cells_[size_t(i)];
         c = CellView{};
         c.rect = QRect(cellSize_.width() * (i % columns), cellSize_.height() * (i / columns),
                        cellSize_.width(), cellSize_.height());
         FillDay(i + 1, start.addDays(i));
-        if (letInterfaceRun) {
-            update(c.rect);
+        // A page is built in a moment; one that takes longer shows the days filled so far and
+        // lets a page turn take over.
+        if (letInterfaceRun && sinceEvents.elapsed() >= kEventsEveryMs) {
             QApplication::processEvents();
             if (generation_ != me)
                 return; // a newer build took over
+            sinceEvents.restart();
         }
     }
     building_ = false;
@@ -171,58 +256,66 @@ void NotebookPage::FillDay(int n, const QDate& date) {
     DrawDay(n);
 }
 
+namespace {
+
+// The label as it is measured and drawn: its lines end in LF.
+QString shownLabel(const QString& label) {
+    return label.contains(QLatin1Char('\r'))
+               ? QString(label).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+               : label;
+}
+
+} // namespace
+
 void NotebookPage::layoutCell(CellView& c, bool expanded) {
     c.expanded = expanded;
-    QFont headerFont = font();
-    headerFont.setPointSizeF(9);
-    c.headerHeight = QFontMetrics(headerFont).height();
+    LabelMetrics& metrics = *metrics_;
+    metrics.useFont(font());
+    c.headerHeight = metrics.at(9).height;
     const int width = expanded ? 0 : c.rect.width() - 1;
     c.labels.clear();
+    c.labels.reserve(c.content.entries.size());
     for (const CellEntry& e : c.content.entries)
         c.labels.push_back(entryLabelText(e, PageDays));
 
-    auto measure = [&](double pt, std::vector<QRect>* rects, int* widest) {
-        QFont f = font();
-        f.setPointSizeF(pt);
-        const QFontMetrics fm(f);
+    // Stacks the labels from the top at a size; stops once they reach below `stopBelow`.
+    auto measure = [&](double pt, int stopBelow, std::vector<QRect>* rects, int* widest) {
+        LabelMetrics::Face& face = metrics.at(pt);
         int y = iconSide(pt) + 2;
         // The text starts right of the icon whatever the font: measured, not padded with blanks.
         const int indent = iconSide(pt) + kIconGap;
         int wide = 0;
-        for (size_t k = 0; k < c.labels.size(); ++k) {
-            QString text = c.labels[k];
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (size_t k = 0; k < c.labels.size() && y <= stopBelow; ++k) {
+            const QString text = shownLabel(c.labels[k]);
             int w = std::max(1, width - indent);
             if (expanded) {
-                const int natural = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, text).width() + 2;
+                const int natural = face.naturalWidth(text) + 2;
                 w = std::min(natural, 4 * std::max(1, c.rect.width() - kIconSize));
             }
             // A one-line label that fits needs no wrapping layout: most labels of a full page are such.
-            const int advance = text.contains(QLatin1Char('\n')) ? -1 : fm.horizontalAdvance(text);
-            const int h =
-                advance >= 0 && advance <= w
-                    ? fm.height()
-                    : fm.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
-                          .height();
+            const int advance = text.contains(QLatin1Char('\n')) ? -1 : face.advance(text);
+            const int h = advance >= 0 && advance <= w ? face.height : face.wrappedHeight(w, text);
             if (rects)
                 rects->push_back(QRect(0, y, indent + w, h));
-            wide =
-                std::max(wide, indent + (expanded ? w
-                                         : advance >= 0
-                                             ? advance
-                                             : fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0))));
+            wide = std::max(wide,
+                            indent + (expanded       ? w
+                                      : advance >= 0 ? advance
+                                                     : face.advance(text.section(QLatin1Char('\n'), 0, 0))));
             y += h;
         }
         if (widest)
             *widest = wide;
         return y;
     };
-    c.fontSize = expanded
-                     ? 9.0
-                     : fitFontSize([&](double pt) { return measure(pt, nullptr, nullptr); }, c.rect.height(),
-                                   dataSettingInt(QStringLiteral("frmItiran_MinimumFontSize"), 4));
+    // A fitted day is laid out until its labels pass its bottom: what starts below is hidden,
+    // and a day that runs over opens in full when pointed at.
+    const int stopBelow = expanded ? std::numeric_limits<int>::max() : c.rect.height();
+    c.fontSize = expanded ? 9.0
+                          : fitFontSize([&](double pt) { return measure(pt, stopBelow, nullptr, nullptr); },
+                                        c.rect.height(),
+                                        dataSettingInt(QStringLiteral("frmItiran_MinimumFontSize"), 4));
     std::vector<QRect> rects;
-    c.contentHeight = measure(c.fontSize, &rects, &c.widestLabel);
+    c.contentHeight = measure(c.fontSize, stopBelow, &rects, &c.widestLabel);
     c.textIndent = iconSide(c.fontSize) + kIconGap;
     c.drawnRect = c.rect;
     if (expanded) {
@@ -238,6 +331,7 @@ void NotebookPage::layoutCell(CellView& c, bool expanded) {
         c.drawnRect = r;
     }
     c.entryRects.clear();
+    c.entryRects.reserve(rects.size());
     for (QRect r : rects)
         c.entryRects.push_back(r.translated(c.drawnRect.topLeft()));
 }
@@ -279,8 +373,8 @@ void NotebookPage::paintCell(QPainter& p, const CellView& c, int n) const {
     p.setFont(ef);
     for (size_t k = 0; k < c.entryRects.size(); ++k) {
         QRect er = c.entryRects[k];
-        if (er.top() >= r.bottom())
-            break; // the rest starts below the cell
+        if (er.top() >= r.bottom() || er.top() >= height())
+            break; // the rest starts below the cell, or below the page where an open day runs on
         er.setBottom(std::min(er.bottom(), r.bottom() - 1));
         const CellEntry& e = c.content.entries[k];
         const bool lit = CurEntry == n * 100 + int(k) + 1 || DragEntry == n * 100 + int(k) + 1;
@@ -289,9 +383,8 @@ void NotebookPage::paintCell(QPainter& p, const CellView& c, int n) const {
         else if (e.paleBackground)
             p.fillRect(er, qc(e.background));
         p.setPen(lit ? palette().color(QPalette::HighlightedText) : textColor);
-        QString text = c.labels[k];
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        p.drawText(er.adjusted(c.textIndent, 0, 0, 0), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+        p.drawText(er.adjusted(c.textIndent, 0, 0, 0), Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                   shownLabel(c.labels[k]));
         const int s = iconSide(c.fontSize);
         p.drawPixmap(QRect(er.left(), er.top(), s, s), iconPixmap(e));
     }
@@ -331,8 +424,8 @@ const CellEntry* NotebookPage::entry(int e) const {
 
 QRect NotebookPage::entryRect(int e) const {
     const int n = e / 100, k = e % 100;
-    if (!entry(e))
-        return {};
+    if (!entry(e) || k > int(cells_[size_t(n - 1)].entryRects.size()))
+        return {}; // hidden below its day
     return cells_[size_t(n - 1)].entryRects[size_t(k - 1)];
 }
 

@@ -9,9 +9,12 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace rupa {
+
+class LabelMetrics;
 
 enum HeaderState { HeaderNormal = 0, HeaderPointed = 1, HeaderSelected = 2 };
 
@@ -27,8 +30,10 @@ struct CellView {
     int contentHeight = 0;
     int widestLabel = 0;
     int headerHeight = 15;
-    int textIndent = 0;            // from an entry's left edge to its text: the icon's width and a gap
-    std::vector<QRect> entryRects; // label rects in page coordinates
+    int textIndent = 0; // from an entry's left edge to its text: the icon's width and a gap
+    // Label rects in page coordinates. A fitted cell lays out its entries only
+    // until one ends below the cell: the rest are hidden and have no rect.
+    std::vector<QRect> entryRects;
     std::vector<QString> labels;
 };
 
@@ -43,6 +48,7 @@ class NotebookPage : public QWidget {
     Q_OBJECT
 public:
     explicit NotebookPage(QWidget* parent = nullptr);
+    ~NotebookPage() override;
 
     // Page state.
     QDate RefDate;
@@ -56,7 +62,9 @@ public:
     bool CopyDrag = false;
     bool dragReachedOther = false;
     QDate RangeStart, RangeEnd;
-    bool letInterfaceRun = true; // a build lets events run after each cell
+    // A build that takes long lets events run between cells (every frame's
+    // time or so), so that a page turn can interrupt it.
+    bool letInterfaceRun = true;
     bool building() const { return building_; }
 
     void ShowPeriod(int periodIndex);
@@ -114,6 +122,8 @@ private:
     bool restedOnce_ = false;
     QPixmap background_;
     int pressedCell_ = 0;
+    // The labels' sizes measured since the page was built, in the page's font.
+    std::unique_ptr<LabelMetrics> metrics_;
 };
 
 } // namespace rupa

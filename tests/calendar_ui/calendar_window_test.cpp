@@ -141,6 +141,26 @@ TEST_F(CalendarWindowTest, DrawsTheMonthWithTodayMarksAndDayColours) {
     EXPECT_EQ(c.dayLabel(0).rect.topLeft(), QPoint(10, 290)); // bottom-left corner
 }
 
+// The marks' texts are laid out once and kept by their captions: a mark whose caption changes
+// paints its new caption, as a calendar opened on it afresh does.
+TEST_F(CalendarWindowTest, AMarkThatChangesItsCaptionPaintsTheNewOne) {
+    RecordPtr changing =
+        add(personal(), QStringLiteral("Sch 2026/ 12/ 10"), QStringLiteral("m"), QStringLiteral("0000"), 2);
+    changing->Mark = QStringLiteral("○");
+    add(personal(), QStringLiteral("Sch 2026/ 12/ 11"), QStringLiteral("n"), QStringLiteral("0000"), 4)
+        ->Mark = QStringLiteral("△");
+    frmCal& first = open();
+    const QRect days = first.dayLabel(CellOfDay(10, first.firstColumn()))
+                           .rect.united(first.dayLabel(CellOfDay(11, first.firstColumn())).rect);
+    const QImage before = first.grab(days).toImage();
+    changing->Mark = QStringLiteral("☆☆");
+    first.MAKECALENDER(Redraw::All);
+    const QImage changed = first.grab(days).toImage();
+    EXPECT_NE(changed, before);
+    delete cal.data();
+    EXPECT_EQ(open().grab(days).toImage(), changed);
+}
+
 TEST_F(CalendarWindowTest, MondayFirstMovesASundayFirstToTheLastColumn) {
     saveDataSetting(QStringLiteral("WeekFirstWeekDay"), QStringLiteral("1"));
     frmCal& c = open();

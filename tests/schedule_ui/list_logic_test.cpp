@@ -84,6 +84,49 @@ TEST_F(ListLogicTest, KindFilterAndDateOrderWithPositionKeys) {
     EXPECT_EQ(list.rows[1]->Compare, QStringLiteral("毎週   水曜日:    0"));
 }
 
+// The date column is sorted on keys worked out once per distinct code; whatever the rows' order
+// before, it is the order of the rows' Compare texts, and a row's copy shows what its record held.
+TEST_F(ListLogicTest, TheDateOrderIsTheOrderOfTheCompareTextsFromAnyOrder) {
+    const QString codes[] = {codeOnce(2000, 10, 5),
+                             codeOnce(2000, 1, 15),
+                             codeOnce(1999, 12, 31),
+                             codeYearly(5, 15),
+                             codeYearly(12, 1),
+                             codeYearlyWeekday(10, 1, 3),
+                             codeMonthly(5),
+                             codeMonthly(31),
+                             codeMonthlyWeekday(1, 3),
+                             codeBiweekly(3, true),
+                             codeBiweekly(3, false),
+                             codeWeekly(0),
+                             codeWeekly(6),
+                             QStringLiteral("Sch 12345/ 1/ 1"),
+                             QStringLiteral("Tei")};
+    int i = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const QString& code : codes)
+            add(round == 1 ? shared() : personal(), code,
+                QStringLiteral("row %1").arg(i++, 2, 10, QLatin1Char('0')));
+    ShownList list = buildShownList(gSchedules, all(), 0);
+    ASSERT_EQ(list.rows.size(), size_t(i));
+    auto expectDateOrder = [&] {
+        for (size_t k = 1; k < list.rows.size(); ++k)
+            EXPECT_LT(list.rows[k - 1]->Compare, list.rows[k]->Compare) << k;
+    };
+    expectDateOrder();
+    const QString firstRow = list.rows[0]->Compare;
+    sortShown(list, ColNaiyou);
+    EXPECT_EQ(list.rows[0]->Naiyou, QStringLiteral("row 00"));
+    searchShown(list, QStringLiteral("row 1"));
+    sortShown(list, ColDate);
+    expectDateOrder();
+    EXPECT_EQ(list.rows[0]->Compare, firstRow);
+    for (size_t k = 0; k < list.rows.size(); ++k) {
+        EXPECT_EQ(shownCellText(list, k, ColDate, {}), rowDateText(*list.rows[k]));
+        EXPECT_EQ(rowDateText(*list.rows[k]), listDateText(list.rows[k]->SetDate));
+    }
+}
+
 TEST(EditDayFor, EachKindOpensOnADayOfItsOwn) {
     const QDate today(2024, 5, 20); // May 2024 starts on a Wednesday
     EXPECT_EQ(editDayFor(QStringLiteral("Sch 2000/ 10/ 5"), today), QDate(2000, 10, 5));
@@ -120,8 +163,20 @@ TEST(NotebookCells, FontShrinksInHalfPointsToTheMinimum) {
         return int(pt * 20);
     };
     EXPECT_EQ(fitFontSize(tall, 150, 4), 7.5);
-    EXPECT_EQ(tried, (std::vector<double>{9, 8.5, 8, 7.5}));
     EXPECT_EQ(fitFontSize([](double) { return 1000; }, 100, 4), 4.0);
+    // The first half point at or below a minimum between the steps is taken when nothing fits.
+    EXPECT_EQ(fitFontSize([](double) { return 1000; }, 100, 4.3), 4.0);
+    EXPECT_EQ(fitFontSize([](double) { return 1000; }, 100, 12), 9.0);
+    // Every cell height gets the largest size that fits, as stepping down from 9 points would,
+    // and a full day is not measured at every step.
+    for (int cellHeight = 60; cellHeight <= 200; ++cellHeight) {
+        double stepped = 9;
+        while (int(stepped * 20) > cellHeight && stepped > 4)
+            stepped -= 0.5;
+        tried.clear();
+        EXPECT_EQ(fitFontSize(tall, cellHeight, 4), stepped) << cellHeight;
+        EXPECT_LE(tried.size(), 5u) << cellHeight;
+    }
     CellEntry e;
     e.Naiyou = QStringLiteral("会議");
     e.Memo = QStringLiteral("資料");

@@ -507,3 +507,98 @@ TEST_F(ListWindowTest, AFailedScheduleReadStillReadsTheErrands) {
 
 } // namespace
 } // namespace rupa
+
+namespace rupa {
+namespace {
+
+// A day's labels are measured once per font size and remembered while the page shows. What is
+// remembered belongs to a text, a font and a width: an edited label, another font or the wider
+// floating panel is measured anew, never given the size of what was there before.
+TEST_F(ListWindowTest, ADayLaidOutAgainMeasuresWhatItShowsNow) {
+    const QDate day(2026, 12, 8);
+    RecordPtr r = add(personal(), codeOnce(2026, 12, 8), QStringLiteral("歯医者"));
+    openWindows();
+    const int n = page().cellOfDate(day);
+    ASSERT_GT(n, 0);
+    const CellView& c = page().cell(n);
+    auto wrappedHeight = [&](const QString& text) {
+        QFont f = page().font();
+        f.setPointSizeF(c.fontSize);
+        const QRect box = page().entryTextRect(n * 100 + 1);
+        return QFontMetrics(f)
+            .boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+            .height();
+    };
+    auto lineHeight = [&] {
+        QFont f = page().font();
+        f.setPointSizeF(c.fontSize);
+        return QFontMetrics(f).height();
+    };
+    const int oneLine = page().entryRect(n * 100 + 1).height();
+    EXPECT_EQ(oneLine, lineHeight());
+
+    // The record is written over with a text that wraps, as another window saves it.
+    const QString longText = QString(40, QChar(0x6B6F)); // 歯 × 40
+    r->Naiyou = longText;
+    page().FillDay(n, day);
+    ASSERT_EQ(c.labels[0], longText);
+    EXPECT_GT(page().entryRect(n * 100 + 1).height(), oneLine);
+    EXPECT_EQ(page().entryRect(n * 100 + 1).height(), wrappedHeight(longText));
+    r->Naiyou = QStringLiteral("歯医者");
+    page().FillDay(n, day);
+    EXPECT_EQ(page().entryRect(n * 100 + 1).height(), oneLine);
+
+    // Another font of another line height: the label's height is the new font's.
+    QFont other = page().font();
+    for (const char* family :
+         {"DejaVu Serif", "Liberation Serif", "Droid Sans Fallback", "Nimbus Sans Narrow"}) {
+        QFont f(QString::fromLatin1(family));
+        f.setPointSizeF(c.fontSize);
+        if (QFontMetrics(f).height() != oneLine) {
+            other = QFont(QString::fromLatin1(family));
+            break;
+        }
+    }
+    ASSERT_NE(other, page().font()) << "no installed font of another line height";
+    page().setFont(other);
+    page().DrawDay(n);
+    EXPECT_EQ(page().entryRect(n * 100 + 1).height(), lineHeight());
+    EXPECT_NE(page().entryRect(n * 100 + 1).height(), oneLine);
+
+    // Pointed at, the wrapping label opens at the floating panel's own width.
+    r->Naiyou = longText;
+    page().FillDay(n, day);
+    page().PointDay(n, Qt::NoButton, true);
+    ASSERT_TRUE(c.expanded);
+    EXPECT_EQ(page().entryRect(n * 100 + 1).height(), wrappedHeight(longText));
+}
+
+// A day fuller than its cell at the smallest font shows the entries that start inside it; the rest
+// are not laid out, cannot be hit, and all show when the day opens.
+TEST_F(ListWindowTest, AnOverfullDayLaysOutWhatShowsAndOpensInFull) {
+    const QDate busy(2026, 12, 16);
+    for (int i = 0; i < 90; ++i)
+        add(personal(), groupCode(codeOnce(2026, 12, 16), i), QStringLiteral("予定その%1").arg(i));
+    openWindows();
+    page().RefDate = busy;
+    page().ShowPeriod(PeriodMonth);
+    const int n = page().cellOfDate(busy);
+    const CellView& c = page().cell(n);
+    ASSERT_EQ(c.content.entries.size(), 90u);
+    EXPECT_EQ(c.fontSize, 4.0);
+    ASSERT_LT(c.entryRects.size(), 90u);
+    ASSERT_FALSE(c.entryRects.empty());
+    // Laid out down to the one that crosses the bottom: the next would start below the cell.
+    EXPECT_LT(c.entryRects.back().top(), c.rect.bottom());
+    EXPECT_GT(c.entryRects.back().bottom(), c.rect.bottom());
+    EXPECT_GT(c.contentHeight, c.rect.height());
+    EXPECT_TRUE(page().entryRect(n * 100 + 90).isNull());
+    EXPECT_EQ(page().entryAt(QPoint(c.rect.center().x(), c.rect.bottom() - 1)) / 100, n);
+    page().PointDay(n, Qt::NoButton, true);
+    ASSERT_TRUE(c.expanded);
+    EXPECT_EQ(c.entryRects.size(), 90u);
+    EXPECT_FALSE(page().entryRect(n * 100 + 90).isNull());
+}
+
+} // namespace
+} // namespace rupa
