@@ -90,14 +90,16 @@ void frmCal::paintEvent(QPaintEvent*) {
         }
         p.drawStaticText(l.rect.topLeft(), text->second);
     };
-    // Back to front: back labels, marks, today's frame, day numbers, header, credit.
+    // Back to front: marks, the day numbers' shadows, today's frame, day
+    // numbers, header, credit. The marks go under the whole number, shadow
+    // too: a filled ★ over a date would otherwise swallow its outline.
     p.setFont(dayFont_);
-    for (int i = 0; i < kCellCount; ++i)
-        drawDayLabel(lblDay[static_cast<size_t>(i + kBackOffset)]);
     for (size_t k = 1; k < lblschBack.size(); ++k)
         drawDayLabel(lblschBack[k]);
     for (size_t k = 1; k < lblsch.size(); ++k)
         drawDayLabel(lblsch[k]);
+    for (int i = 0; i < kCellCount; ++i)
+        drawDayLabel(lblDay[static_cast<size_t>(i + kBackOffset)]);
     for (int k = 1; k >= 0; --k) {
         const CalLabel& frame = speToday[static_cast<size_t>(k)];
         if (!frame.visible)

@@ -161,6 +161,35 @@ TEST_F(CalendarWindowTest, AMarkThatChangesItsCaptionPaintsTheNewOne) {
     EXPECT_EQ(open().grab(days).toImage(), changed);
 }
 
+// A mark lies under the day's number and its shadow: a ★ over the 16th
+// leaves every pixel of the number's shadow that the mark-free day shows.
+TEST_F(CalendarWindowTest, AMarkNeverHidesTheDayNumber) {
+    const auto shadowPixels = [](frmCal& c, int day) {
+        const int cell = CellOfDay(day, c.firstColumn());
+        const CalLabel& back = c.dayLabel(cell + kBackOffset);
+        const QImage image = c.grab(c.dayLabel(cell).rect.united(back.rect)).toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px(image.pixel(x, y));
+                n += std::abs(px.red() - back.color.red()) < 48 &&
+                             std::abs(px.green() - back.color.green()) < 48 &&
+                             std::abs(px.blue() - back.color.blue()) < 48
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    const int plain = shadowPixels(open(), 16);
+    ASSERT_GT(plain, 10);
+    delete cal.data();
+    add(personal(), QStringLiteral("Sch 2026/ 12/ 16"), QStringLiteral("star"), QStringLiteral("0000"), 2)
+        ->Mark = QStringLiteral("★");
+    frmCal& marked = open();
+    ASSERT_FALSE(marked.marksOn(QDate(2026, 12, 16)).isEmpty());
+    EXPECT_GE(shadowPixels(marked, 16), plain);
+}
+
 TEST_F(CalendarWindowTest, MondayFirstMovesASundayFirstToTheLastColumn) {
     saveDataSetting(QStringLiteral("WeekFirstWeekDay"), QStringLiteral("1"));
     frmCal& c = open();
