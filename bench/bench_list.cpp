@@ -7,8 +7,8 @@
 #include "data/data_set.h"
 #include "platform/clock.h"
 #include "platform/settings_backend.h"
-#include "schedule_ui/list_window.h"
-#include "schedule_ui/notebook_page.h"
+#include "schedule/list_window.h"
+#include "schedule/notebook_page.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "memo/memo_window.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "schedule_ui/icon_picker.h"
+#include "schedule/icon_picker.h"
 
 #include <QApplication>
 #include <QClipboard>

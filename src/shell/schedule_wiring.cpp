@@ -1,9 +1,9 @@
 #include "shell/schedule_wiring.h"
 
 #include "calendar/calendar_window.h"
-#include "schedule_ui/day_menu.h"
-#include "schedule_ui/list_window.h"
-#include "schedule_ui/write_window.h"
+#include "schedule/day_menu.h"
+#include "schedule/list_window.h"
+#include "schedule/write_window.h"
 
 namespace rupa {
 

@@ -9,13 +9,13 @@
 #include "errands/errand_screenshots.h"
 #include "memo/memo_rules.h"
 #include "memo/memo_window.h"
+#include "menu/menu_screenshots.h"
 #include "platform/clock.h"
-#include "schedule_ui/schedule_screenshots.h"
+#include "schedule/schedule_screenshots.h"
 #include "secretary/intro_window.h"
 #include "secretary/secretary_screenshots.h"
 #include "secretary/tray_form.h"
-#include "settings_ui/menu_screenshots.h"
-#include "settings_ui/settings_screenshots.h"
+#include "settings/settings_screenshots.h"
 
 #include <QApplication>
 #include <QDir>

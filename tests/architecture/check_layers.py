@@ -31,9 +31,10 @@ LAYERS = {
     "calendar": 4,     # Japanese calendar texts, layout, designs; the calendar window
     "secretary": 5,    # tray owner, users, main timer, alarms, balloons, their windows
     "cli": 5,          # rupa-cli: reads data, calendar and memo logic
-    "schedule_ui": 6,  # schedule editor, time action, list, notebook, quick write
+    "schedule": 6,     # schedule editor, time action, list, notebook, quick write
     "errands": 7,      # errand editor, sticky notes
-    "settings_ui": 7,  # main menu, version window, dialogs, settings window
+    "menu": 7,         # main menu, version window, shared dialogs, help topics
+    "settings": 7,     # settings window, data-file manager, folder places
     "shell": 8,        # the composition root: knows every window and fills their hooks
     "": 9,             # main.cpp: starts the shell
     "setup": 10,       # the installer: a program apart (see APART)

@@ -4,8 +4,8 @@
 #include "app/globals.h"
 #include "app/settings_store.h"
 #include "platform/screen.h"
-#include "settings_ui/files_window.h"
-#include "settings_ui/settings_window.h"
+#include "settings/files_window.h"
+#include "settings/settings_window.h"
 #include "shell/shell.h"
 #include "support/test_env.h"
 

@@ -1,15 +1,15 @@
 // Every item a user can see in the main menu and in the tray menu does
 // something: walked with the program's own wiring.
-#include "settings_ui/menu_window.h"
-#include "settings_ui/version_window.h"
+#include "menu/menu_window.h"
+#include "menu/version_window.h"
 
 #include "app/globals.h"
 #include "calendar/calendar_window.h"
 #include "errands/errand_window.h"
 #include "platform/help.h"
 #include "platform/wallpaper.h"
-#include "schedule_ui/list_window.h"
-#include "schedule_ui/write_window.h"
+#include "schedule/list_window.h"
+#include "schedule/write_window.h"
 #include "secretary/secretary_links.h"
 #include "secretary/tray_menu.h"
 #include "shell/shell.h"
