@@ -9,17 +9,25 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QStringList>
+#include <cstdio>
 
 namespace rupa::exchange {
 
 namespace {
 
+// yyyyMMdd and yyyyMMddTHHmmss, written by hand: the general formatter is
+// slow enough to show in an export of many records.
 QString icsDate(const QDate& d) {
-    return d.toString(QStringLiteral("yyyyMMdd"));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(buf);
 }
 
 QString icsDateTime(const QDate& d, const QTime& t) {
-    return icsDate(d) + QLatin1Char('T') + t.toString(QStringLiteral("HHmmss"));
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return QString::fromLatin1(buf);
 }
 
 QString duration(int amount, QChar unit) {
@@ -39,9 +47,8 @@ int leadOf(const QString& entry) {
 struct Writer {
     QByteArray out;
     void line(const QString& text) { appendContentLine(out, text); }
-    void text(const char* name, const QString& value) {
-        line(QLatin1String(name) + QLatin1Char(':') + escapeText(value));
-    }
+    void text(const char* name, const QString& value) { appendProperty(out, name, value, true); }
+    void plain(const char* name, const QString& value) { appendProperty(out, name, value, false); }
 };
 
 // The days each moved record is shown on within the horizon, from the
@@ -142,14 +149,14 @@ IcsExport exportIcs(const IcsExportInput& in) {
                 QStringLiteral("UID:") +
                 QString::fromLatin1(QCryptographicHash::hash(uidSource, QCryptographicHash::Sha1).toHex()) +
                 QStringLiteral("@rupa"));
-            w.line(QStringLiteral("DTSTAMP:") + stamp);
+            w.plain("DTSTAMP", stamp);
             const bool timed = !f.times.isEmpty();
             w.line(timed ? QStringLiteral("DTSTART:") + icsDateTime(days[0], f.times[0])
                          : QStringLiteral("DTSTART;VALUE=DATE:") + icsDate(days[0]));
             if (f.times.size() == 2)
-                w.line(QStringLiteral("DTEND:") + icsDateTime(days[0], f.times[1]));
+                w.plain("DTEND", icsDateTime(days[0], f.times[1]));
             if (concrete.isEmpty() && parts->kind != KindOnce)
-                w.line(QStringLiteral("RRULE:") + rruleOf(*parts));
+                w.plain("RRULE", rruleOf(*parts));
             if (days.size() > 1) {
                 QStringList listed;
                 for (qsizetype k = 1; k < days.size(); ++k)
@@ -162,27 +169,27 @@ IcsExport exportIcs(const IcsExportInput& in) {
                 w.text("DESCRIPTION", f.description);
             w.text(prop::kType, file->SymbolName);
             if (!concrete.isEmpty())
-                w.line(QLatin1String(prop::kConcrete) + QLatin1Char(':') + concrete);
+                w.plain(prop::kConcrete, concrete);
             patch(prop::kSetDate, base, standard.SetDate);
             patch(prop::kNaiyou, r.Naiyou, standard.Naiyou);
             patch(prop::kTime, r.Time, standard.Time);
             patch(prop::kCommand, r.Command, standard.Command);
             if (r.Kikan != standard.Kikan)
-                w.line(QLatin1String(prop::kKikan) + QLatin1Char(':') + QString::number(r.Kikan));
+                w.plain(prop::kKikan, QString::number(r.Kikan));
             if (!r.Syubetu.isEmpty())
                 w.text(prop::kSyubetu, r.Syubetu);
             if (!r.Kakutyou.isEmpty())
                 w.text(prop::kFlags, r.Kakutyou);
             if (r.Icon != 0)
-                w.line(QLatin1String(prop::kIcon) + QLatin1Char(':') + QString::number(r.Icon));
+                w.plain(prop::kIcon, QString::number(r.Icon));
             if (!r.Mark.isEmpty())
                 w.text(prop::kMark, r.Mark);
             if (r.Color != 0)
-                w.line(QLatin1String(prop::kColor) + QLatin1Char(':') + QString::number(r.Color));
+                w.plain(prop::kColor, QString::number(r.Color));
             if (!r.Memo.isEmpty())
                 w.text(prop::kMemo, r.Memo);
             if (!empty.isEmpty())
-                w.line(QLatin1String(prop::kEmpty) + QLatin1Char(':') + empty.join(QLatin1Char(',')));
+                w.plain(prop::kEmpty, empty.join(QLatin1Char(',')));
 
             const QString said = f.summary.isEmpty() ? QStringLiteral("予定") : f.summary;
             const auto alarm = [&](const char* kind, const QString& trigger) {
@@ -190,7 +197,7 @@ IcsExport exportIcs(const IcsExportInput& in) {
                 w.line(QStringLiteral("ACTION:DISPLAY"));
                 w.text("DESCRIPTION", said);
                 w.line(trigger);
-                w.line(QLatin1String(prop::kAlarm) + QLatin1Char(':') + QLatin1String(kind));
+                w.plain(prop::kAlarm, QLatin1String(kind));
                 w.line(QStringLiteral("END:VALARM"));
             };
             if (f.noticeDays >= 0)

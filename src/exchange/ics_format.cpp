@@ -2,48 +2,111 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <cstring>
 
 namespace rupa::exchange {
 
 QString escapeText(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 8);
+    qsizetype extra = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u';' || u == u',' || u == u'\r' || u == u'\n')
+            ++extra;
+    }
+    if (extra == 0)
+        return text;
+    // Written into place: this runs for every text of every record.
+    QString out(text.size() + extra, Qt::Uninitialized);
+    QChar* to = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(',')) {
-            out += QLatin1Char('\\');
-            out += c;
-        } else if (c == QLatin1Char('\r')) {
-            out += QStringLiteral("\\n");
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+        const char16_t u = text[i].unicode();
+        if (u == u'\\' || u == u';' || u == u',') {
+            *to++ = QLatin1Char('\\');
+            *to++ = QChar(u);
+        } else if (u == u'\r' || u == u'\n') {
+            *to++ = QLatin1Char('\\');
+            *to++ = QLatin1Char('n');
+            if (u == u'\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('\n')) {
-            out += QStringLiteral("\\n");
         } else {
-            out += c;
+            *to++ = QChar(u);
         }
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
+namespace {
+
+// Writes one content line, folding before any character that would take a
+// physical line past 75 octets (a continuation line's blank counts).
+class FoldingWriter {
+public:
+    explicit FoldingWriter(QByteArray& out) : out_(out) {}
+    void put(const char* bytes, qsizetype count) {
+        reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            const uchar b = uchar(bytes[i]);
+            if ((b & 0xC0) != 0x80) {
+                const int length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+                if (column_ + length > 75) {
+                    out_.append("\r\n ", 3);
+                    column_ = 1;
+                }
+            }
+            out_.data()[out_.size()] = char(b); // room was reserved
+            out_.resize(out_.size() + 1);
+            ++column_;
+        }
+    }
+    void putEscaped(const QByteArray& bytes) {
+        const char* p = bytes.constData();
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = p[i];
+            if (c == '\\' || c == ';' || c == ',') {
+                const char pair[2] = {'\\', c};
+                put(pair, 2);
+            } else if (c == '\r' || c == '\n') {
+                put("\\n", 2);
+                if (c == '\r' && i + 1 < bytes.size() && p[i + 1] == '\n')
+                    ++i;
+            } else {
+                put(p + i, 1);
+            }
+        }
+    }
+    void end() { out_.append("\r\n", 2); }
+
+private:
+    // Room for count more bytes with their folds, grown by doubling.
+    void reserve(qsizetype count) {
+        const qsizetype needed = out_.size() + count + 3 * (count / 70 + 2);
+        if (out_.capacity() < needed)
+            out_.reserve(std::max(needed, 2 * out_.capacity()));
+    }
+    QByteArray& out_;
+    int column_ = 0;
+};
+
+} // namespace
+
 void appendContentLine(QByteArray& out, const QString& line) {
     const QByteArray bytes = line.toUtf8();
-    qsizetype start = 0;
-    bool first = true;
-    while (start < bytes.size() || first) {
-        // 75 octets a line; a continuation spends one of them on its blank.
-        const qsizetype room = first ? 75 : 74;
-        qsizetype end = std::min(bytes.size(), start + room);
-        // Never between the bytes of one character.
-        while (end < bytes.size() && end > start && (uchar(bytes[end]) & 0xC0) == 0x80)
-            --end;
-        if (!first)
-            out += ' ';
-        out.append(bytes.constData() + start, end - start);
-        out += "\r\n";
-        start = end;
-        first = false;
-    }
+    FoldingWriter w(out);
+    w.put(bytes.constData(), bytes.size());
+    w.end();
+}
+
+void appendProperty(QByteArray& out, const char* name, const QString& value, bool escape) {
+    FoldingWriter w(out);
+    w.put(name, qsizetype(std::strlen(name)));
+    w.put(":", 1);
+    const QByteArray bytes = value.toUtf8();
+    if (escape)
+        w.putEscaped(bytes);
+    else
+        w.put(bytes.constData(), bytes.size());
+    w.end();
 }
 
 QString checkIcsText(const QByteArray& bytes) {

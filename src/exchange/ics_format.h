@@ -15,6 +15,9 @@ QString escapeText(const QString& text);
 // One content line (without its end), folded so that no physical line is
 // longer than 75 octets and no UTF-8 sequence is split, each line ended by CR LF.
 void appendContentLine(QByteArray& out, const QString& line);
+// The same for "NAME:VALUE", the value escaped as TEXT (escapeText) when
+// escape is set; without building the line first.
+void appendProperty(QByteArray& out, const char* name, const QString& value, bool escape);
 
 // Why bytes cannot be an iCalendar file at the text level, or an empty text
 // when they can: invalid UTF-8, a continuation without a line before it, a

@@ -3,7 +3,6 @@
 #include "data/date_code.h"
 
 #include <QList>
-#include <QRegularExpression>
 
 namespace rupa::exchange {
 
@@ -12,10 +11,17 @@ IcsHorizon defaultHorizon(const QDate& today) {
 }
 
 std::optional<CodeParts> parseCode(const QString& baseCode) {
-    static const QRegularExpression number(QStringLiteral("\\d+"));
     QList<int> n;
-    for (auto it = number.globalMatch(baseCode); it.hasNext();)
-        n << it.next().captured().toInt();
+    for (qsizetype i = 0; i < baseCode.size();) {
+        if (!baseCode[i].isDigit() || baseCode[i].unicode() > '9') {
+            ++i;
+            continue;
+        }
+        int value = 0;
+        for (; i < baseCode.size() && baseCode[i].unicode() >= '0' && baseCode[i].unicode() <= '9'; ++i)
+            value = std::min(value * 10 + (baseCode[i].unicode() - '0'), 100000);
+        n << value;
+    }
     CodeParts p;
     p.kind = SetDateKind(baseCode);
     const auto need = [&](qsizetype count) { return n.size() == count; };
