@@ -174,6 +174,21 @@ int importIcs(Context& c) {
                << ": the data file did not load cleanly; nothing was written\n";
         return 1;
     }
+    const auto tell = [&] {
+        *c.out << plan.plan.records.size() << " records filed into " << target->SymbolName << '\n';
+        for (const auto& s : plan.plan.spelledOut) {
+            *c.out << "\"" << oneLine(s.summary) << "\": " << s.days << " days from "
+                   << horizon.from.toString(Qt::ISODate) << " to " << horizon.to.toString(Qt::ISODate)
+                   << " filed one by one (" << s.reason << " cannot be kept as a rule)\n";
+        }
+        if (plan.plan.commandsDropped > 0)
+            *c.out << plan.plan.commandsDropped
+                   << " alarms asked to run a command line: they show the alarm window instead\n";
+    };
+    if (plan.plan.records.empty()) {
+        tell(); // nothing to file: the data file is left as it is
+        return 0;
+    }
     // A backup generation of the file as it is, before it changes.
     const QFileInfo data(resolvePath(target->filePath()));
     if (data.exists() && data.size() > 0) {
@@ -196,15 +211,7 @@ int importIcs(Context& c) {
         *c.err << command << ": " << target->SymbolName << ": " << why << "; nothing was written\n";
         return 1;
     }
-    *c.out << plan.plan.records.size() << " records filed into " << target->SymbolName << '\n';
-    for (const auto& s : plan.plan.spelledOut) {
-        *c.out << "\"" << oneLine(s.summary) << "\": " << s.days << " days from "
-               << horizon.from.toString(Qt::ISODate) << " to " << horizon.to.toString(Qt::ISODate)
-               << " filed one by one (" << s.reason << " cannot be kept as a rule)\n";
-    }
-    if (plan.plan.commandsDropped > 0)
-        *c.out << plan.plan.commandsDropped
-               << " alarms asked to run a command line: they show the alarm window instead\n";
+    tell();
     return 0;
 }
 

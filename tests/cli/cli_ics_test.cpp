@@ -130,6 +130,13 @@ TEST_F(IcsCli, BadInputWritesNothing) {
                    QStringLiteral("無い")})
                   .rc,
               2);
+    // An empty calendar files nothing and leaves the file (and its backups) alone.
+    env.writeFile(QStringLiteral("empty.ics"),
+                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nEND:VCALENDAR\r\n");
+    const CliRun none = run(
+        {QStringLiteral("import-ics"), path("empty.ics"), QStringLiteral("--into"), QStringLiteral("個人")});
+    EXPECT_EQ(none.rc, 0);
+    EXPECT_EQ(none.out, QStringLiteral("0 records filed into 個人\n"));
     EXPECT_EQ(env.readFile(QStringLiteral("u/Schedule.his")), before);
     EXPECT_FALSE(QFile::exists(path("u/BackUp/Schedule.his.ba0")));
     EXPECT_FALSE(QFile::exists(path("Schedul2.his")));

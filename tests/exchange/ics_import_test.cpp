@@ -65,6 +65,25 @@ TEST(IcsImport, RulesBecomeDateCodesOrTheirDays) {
     }
 }
 
+// A series with one occurrence moved by another event: the series' other
+// days one by one, and the moved one on its new day.
+TEST(IcsImport, AMovedOccurrenceReplacesItsDay) {
+    const auto r = planIcsImport(
+        calendar(event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=WEEKLY;UNTIL=20260126\r\nSUMMARY:週例\r\n",
+                       "s") +
+                 event("RECURRENCE-ID;VALUE=DATE:20260112\r\nDTSTART;VALUE=DATE:20260114\r\nSUMMARY:週例\r\n",
+                       "s")),
+        kHorizon);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    QStringList codes;
+    for (const OneData& one : r.plan.records)
+        codes << one.SetDate;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("Sch 2026/ 1/ 5"), QStringLiteral("Sch 2026/ 1/ 19"),
+                                  QStringLiteral("Sch 2026/ 1/ 26"), QStringLiteral("Sch 2026/ 1/ 14")}));
+    ASSERT_EQ(r.plan.spelledOut.size(), 1u);
+    EXPECT_EQ(r.plan.spelledOut[0].reason, QStringLiteral("occurrences changed one by one"));
+}
+
 TEST(IcsImport, ForeignEventsKeepTheirTimesAndAlarms) {
     const auto r = planIcsImport(calendar(event("DTSTART:20260310T093000\r\nDTEND:20260310T110000\r\n"
                                                 "SUMMARY:会議\r\nDESCRIPTION:三階\\n第二会議室\r\n"
