@@ -31,7 +31,7 @@ LAYERS = {
     "exchange": 3,     # iCalendar export and import of schedule records
     "calendar": 4,     # Japanese calendar texts, layout, designs; the calendar window
     "secretary": 5,    # tray owner, users, main timer, alarms, balloons, their windows
-    "cli": 5,          # rupa-cli: reads data, calendar and memo logic
+    "cli": 5,          # rupa-cli: reads data, calendar and memo logic; iCalendar through exchange
     "schedule_ui": 6,  # schedule editor, time action, list, notebook, quick write
     "errands": 7,      # errand editor, sticky notes
     "settings_ui": 7,  # main menu, version window, dialogs, settings window
