@@ -1,6 +1,5 @@
 #include "exchange/ics_format.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cstring>
 
@@ -111,7 +110,7 @@ void appendProperty(QByteArray& out, const char* name, const QString& value, boo
 
 QString checkIcsText(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
+    const QString decoded = decoder.decode(bytes); // decodes on conversion only
     if (decoder.hasError()) {
         // Find where: the first line whose bytes do not decode.
         int lineNo = 1;
@@ -119,7 +118,7 @@ QString checkIcsText(const QByteArray& bytes) {
         for (qsizetype i = 0; i <= bytes.size(); ++i) {
             if (i == bytes.size() || bytes[i] == '\n') {
                 QStringDecoder probe(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                (void)probe.decode(bytes.mid(lineStart, i - lineStart));
+                const QString line = probe.decode(bytes.mid(lineStart, i - lineStart));
                 if (probe.hasError())
                     break;
                 ++lineNo;
@@ -128,30 +127,42 @@ QString checkIcsText(const QByteArray& bytes) {
         }
         return QStringLiteral("line %1: not valid UTF-8").arg(lineNo);
     }
-    static const QRegularExpression property(QStringLiteral("^[A-Za-z0-9-]+[;:]"));
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Line by line over the bytes: every line that does not continue the one
+    // before must start with a property name and its ";" or ":".
+    const auto isNameByte = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    };
+    int lineNo = 0;
     int logical = 0;
     bool sawBegin = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (i == 0 && line.startsWith(QChar(0xFEFF)))
-            line.remove(0, 1);
+    qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < bytes.size()) {
+        ++lineNo;
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        qsizetype stop = end;
+        if (stop > at && bytes[stop - 1] == '\r')
+            --stop;
+        const QByteArrayView line(bytes.constData() + at, stop - at);
+        at = end + 1;
         if (line.isEmpty())
             continue;
-        if (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) {
+        if (line[0] == ' ' || line[0] == '\t') {
             if (logical == 0)
-                return QStringLiteral("line %1: a folded line with no line before it").arg(i + 1);
+                return QStringLiteral("line %1: a folded line with no line before it").arg(lineNo);
             continue;
         }
         ++logical;
-        if (!property.match(line).hasMatch())
-            return QStringLiteral("line %1: not a property line (broken folding?)").arg(i + 1);
+        qsizetype n = 0;
+        while (n < line.size() && isNameByte(line[n]))
+            ++n;
+        if (n == 0 || n == line.size() || (line[n] != ';' && line[n] != ':'))
+            return QStringLiteral("line %1: not a property line (broken folding?)").arg(lineNo);
         if (logical == 1) {
-            sawBegin = line.compare(QLatin1String("BEGIN:VCALENDAR"), Qt::CaseInsensitive) == 0;
+            sawBegin = line.compare(QByteArrayView("BEGIN:VCALENDAR"), Qt::CaseInsensitive) == 0;
             if (!sawBegin)
-                return QStringLiteral("line %1: the file does not begin with BEGIN:VCALENDAR").arg(i + 1);
+                return QStringLiteral("line %1: the file does not begin with BEGIN:VCALENDAR").arg(lineNo);
         }
     }
     if (!sawBegin)

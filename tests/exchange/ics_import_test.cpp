@@ -129,7 +129,7 @@ TEST(IcsImport, UntrustworthyFilesAreRefusedWhole) {
         {"endless rule", calendar(event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY\r\n")),
          "RRULE without end that cannot be kept as a rule (FREQ)"},
         {"invalid UTF-8", calendar(event("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:\xff\xfe\r\n")),
-         "line 12: not valid UTF-8"},
+         "line 8: not valid UTF-8"},
         {"not a calendar", "hello\r\n", "line 1: not a property line"},
         {"no start", calendar(event("SUMMARY:x\r\n")), "no valid DTSTART"},
     };

@@ -144,7 +144,7 @@ TEST_F(RoundTrip, TheFileIsFoldedUtf8WithCrLf) {
         folded = folded || line.startsWith(' ');
         // A fold never splits a character: every physical line decodes alone.
         QStringDecoder decoder(QStringDecoder::Utf8);
-        (void)decoder.decode(line);
+        const QString decoded = decoder.decode(line);
         EXPECT_FALSE(decoder.hasError()) << line.toStdString();
     }
     EXPECT_TRUE(folded);
