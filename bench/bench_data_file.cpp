@@ -5,6 +5,8 @@
 #include "app/vb.h"
 #include "data/data_file.h"
 #include "data/record_pool.h"
+#include "exchange/ics_export.h"
+#include "exchange/ics_import.h"
 #include "platform/file_io.h"
 #include "platform/settings_backend.h"
 
@@ -97,6 +99,55 @@ void BM_SaveDataFileDurable(benchmark::State& state) {
     saveDataFile(state, true);
 }
 BENCHMARK(BM_SaveDataFileDurable)->Unit(benchmark::kMillisecond);
+
+// The same 10,000 records out as an iCalendar file: within ten times a save.
+const exchange::IcsHorizon kIcsHorizon{QDate(2000, 1, 1), QDate(2031, 12, 31)};
+
+QByteArray exportBigFile(const DATACLASS& file) {
+    exchange::IcsExportInput in;
+    in.files = {&file};
+    in.horizon = kIcsHorizon;
+    in.stamp = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    return exchange::exportIcs(in).bytes;
+}
+
+void BM_ExportIcs(benchmark::State& state) {
+    BigFile& f = bigFile();
+    DATACLASS file;
+    f.setUp(file);
+    file.LoadData();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exportBigFile(file).size());
+}
+BENCHMARK(BM_ExportIcs)->Unit(benchmark::kMillisecond);
+
+// And back in: the file checked and parsed, the records built and filed into
+// an empty schedule file through the checked save, as import-ics does.
+void BM_ImportIcs(benchmark::State& state) {
+    BigFile& f = bigFile();
+    DATACLASS source;
+    f.setUp(source);
+    source.LoadData();
+    const QByteArray bytes = exportBigFile(source);
+    platform::setSyncToDisk(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(f.folder + QStringLiteral("Imported.his"));
+        DATACLASS target;
+        target.SETUP(QStringLiteral("取り込み"), QStringLiteral("Imported.his"), f.folder, 1, kTypeSchedules);
+        state.ResumeTiming();
+        const exchange::IcsImportResult plan = exchange::planIcsImport(bytes, kIcsHorizon);
+        const SaveResult saved = target.Commit([&](DATACLASS& into) {
+            for (const OneData& r : plan.plan.records)
+                into.addLoadedRecord(std::make_shared<OneData>(r));
+            return ChangeResult::Applied;
+        });
+        if (!plan.ok() || !saved.ok() || target.ColData.count() != 10000)
+            state.SkipWithError("the import did not file every record");
+    }
+    platform::setSyncToDisk(true);
+}
+BENCHMARK(BM_ImportIcs)->Unit(benchmark::kMillisecond);
 
 // The honest floor of a load: decoding the file's bytes, nothing else.
 void BM_DecodeCp932(benchmark::State& state) {

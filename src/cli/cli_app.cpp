@@ -57,10 +57,11 @@ struct CommandEntry {
 
 const std::map<QString, CommandEntry>& commands() {
     static const std::map<QString, CommandEntry> table{
-        {QStringLiteral("records"), {records, true}},    {QStringLiteral("version"), {version, false}},
-        {QStringLiteral("holidays"), {holidays, false}}, {QStringLiteral("day"), {day, true}},
-        {QStringLiteral("lunar"), {lunar, false}},       {QStringLiteral("memo"), {memo, true}},
-        {QStringLiteral("describe"), {describe, true}},
+        {QStringLiteral("records"), {records, true}},      {QStringLiteral("version"), {version, false}},
+        {QStringLiteral("holidays"), {holidays, false}},   {QStringLiteral("day"), {day, true}},
+        {QStringLiteral("lunar"), {lunar, false}},         {QStringLiteral("memo"), {memo, true}},
+        {QStringLiteral("describe"), {describe, true}},    {QStringLiteral("export-ics"), {exportIcs, true}},
+        {QStringLiteral("import-ics"), {importIcs, true}},
     };
     return table;
 }
@@ -75,8 +76,12 @@ void usage(QTextStream& s) {
          "  describe YYYY-MM-DD       the day as the calendar's tooltip tells it\n"
          "  memo [--date YYYY-MM-DD]  the message memo of a day (today by default)\n"
          "  records                   every record of both data sets\n"
+         "  export-ics [--from DATE] [--to DATE] [--type NAME] [--file PATH]\n"
+         "                            schedules as an iCalendar file (standard output by default)\n"
+         "  import-ics FILE --into NAME  files an iCalendar file's events into a schedule data type\n"
          "dates are YYYY-MM-DD, from 1873-01-01 to 2100-12-31.\n"
-         "day, describe, memo and records read a user's data: the stored user, or --user NAME.\n"
+         "day, describe, memo, records and export-ics read a user's data: the stored user, or --user NAME.\n"
+         "import-ics is the only command that writes: a backup generation first, then the checked save.\n"
          "holidays reads the user's holiday file when there is a user, else the program folder's.\n";
 }
 
@@ -131,6 +136,7 @@ int run(const QStringList& args, const QString& executableFolder, QTextStream& o
     }
     platform::settingsBackend().setReadOnly(true);
     platform::setMessageBox(std::make_shared<StderrMessageBox>(err));
+    // A writing command lifts this itself, for the one file it changes.
     gReadOnlyFiles = true;
     c.programFolder = withTrailingSlash(c.programFolder);
     if (!userGiven)

@@ -5,7 +5,9 @@
 namespace rupa::cli {
 
 int records(Context& c);
-int holidays(Context& c); // the holidays of a year, from the occurrences of its days
-int day(Context& c);      // the occurrences of one day
+int holidays(Context& c);  // the holidays of a year, from the occurrences of its days
+int day(Context& c);       // the occurrences of one day
+int exportIcs(Context& c); // schedules out as an iCalendar file
+int importIcs(Context& c); // an iCalendar file into a schedule file (writes)
 
 } // namespace rupa::cli

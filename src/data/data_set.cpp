@@ -117,6 +117,12 @@ int ALLDATACLASS::BackUp() {
     return copied;
 }
 
+bool ALLDATACLASS::BackUpOne(const DATACLASS& file) {
+    if (gEnding || programEndRequested() || gReadOnlyFiles || !file.loadedCleanly())
+        return false;
+    return backUpFile(file);
+}
+
 bool ALLDATACLASS::backUpFile(const DATACLASS& file) {
     const QString data = resolvePath(file.filePath());
     const QFileInfo info(data);

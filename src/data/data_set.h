@@ -48,6 +48,10 @@ public:
     int LoadData();
     int SaveData();
     int BackUp();
+    // One file's new backup generation, by the same rules as BackUp (never
+    // for a file that did not load cleanly, nor while the program ends or
+    // may not write); false when none was made.
+    static bool BackUpOne(const DATACLASS& file);
     int ReBuild(int generation);
     void ChangeName(const QString& oldName, const QString& newName);
     // Drops every file (exit and reboot).

@@ -28,9 +28,10 @@ LAYERS = {
     "app": 1,          # process state, settings store, ini and CP932 files, VB helpers
     "data": 2,         # records, date codes, data files and sets, holidays, set loading
     "memo": 3,         # memo composition and fortunes; memo and notice windows
+    "exchange": 3,     # iCalendar export and import of schedule records
     "calendar": 4,     # Japanese calendar texts, layout, designs; the calendar window
     "secretary": 5,    # tray owner, users, main timer, alarms, balloons, their windows
-    "cli": 5,          # rupa-cli: reads data, calendar and memo logic
+    "cli": 5,          # rupa-cli: reads data, calendar and memo logic; iCalendar through exchange
     "schedule": 6,     # schedule editor, time action, list, notebook, quick write
     "errands": 7,      # errand editor, sticky notes
     "menu": 7,         # main menu, version window, shared dialogs, help topics

@@ -1,0 +1,146 @@
+// Events from other calendars: rules this program keeps become its date
+// codes, the others their days within the horizon, and a file that cannot
+// be trusted is refused whole.
+#include "exchange/ics_import.h"
+
+#include <gtest/gtest.h>
+
+namespace rupa {
+namespace {
+
+using exchange::planIcsImport;
+
+const exchange::IcsHorizon kHorizon{QDate(2025, 1, 1), QDate(2031, 12, 31)};
+
+QByteArray calendar(const QByteArray& events) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+QByteArray event(const QByteArray& body, const QByteArray& uid = "a") {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + body + "END:VEVENT\r\n";
+}
+
+TEST(IcsImport, RulesBecomeDateCodesOrTheirDays) {
+    const struct {
+        const char* body;
+        const char* code;   // the one record's code, or
+        const char* reason; // why it was listed day by day
+        int days;
+    } cases[] = {
+        {"DTSTART;VALUE=DATE:20260720\r\nRRULE:FREQ=YEARLY\r\n", "Sch 7/ 20", "", 0},
+        {"DTSTART;VALUE=DATE:20260112\r\nRRULE:FREQ=YEARLY;BYMONTH=1;BYDAY=2MO\r\n", "Sch 1/ 99/ 2/ 1", "",
+         0},
+        {"DTSTART:20260130T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=30\r\n", "Tei 10: 30", "", 0},
+        {"DTSTART;VALUE=DATE:20260131\r\nRRULE:FREQ=MONTHLY;BYDAY=5SA\r\n", "Tei 5: 6", "", 0},
+        {"DTSTART;VALUE=DATE:20260107\r\nRRULE:FREQ=WEEKLY;BYDAY=WE\r\n", "Tei 0: 3", "", 0},
+        // Every other Monday from the week of 2026-01-05 (an A week), whatever day the rule starts on.
+        {"DTSTART;VALUE=DATE:20260107\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO;WKST=SU\r\n", "Tei 0: 11", "",
+         0},
+        {"DTSTART;VALUE=DATE:20260114\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO\r\n", "Tei 0: 21", "", 0},
+        {"DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY;COUNT=5\r\n", nullptr, "COUNT", 5},
+        {"DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=-1;UNTIL=20260401\r\n",
+         nullptr, "UNTIL", 3},
+        {"DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=WEEKLY;BYDAY=MO;UNTIL=20260126\r\nEXDATE;VALUE=DATE:"
+         "20260112\r\n",
+         nullptr, "EXDATE", 3},
+        {"DTSTART;VALUE=DATE:20260105\r\nRDATE;VALUE=DATE:20260210,20260315\r\n", nullptr, "RDATE", 3},
+        // Days before the horizon are not filed.
+        {"DTSTART;VALUE=DATE:20200105\r\nRRULE:FREQ=YEARLY;COUNT=7\r\n", nullptr, "COUNT", 2},
+    };
+    for (const auto& c : cases) {
+        const auto r = planIcsImport(calendar(event(c.body)), kHorizon);
+        ASSERT_TRUE(r.ok()) << c.body << r.error.toStdString();
+        if (c.code) {
+            ASSERT_EQ(r.plan.records.size(), 1u) << c.body;
+            EXPECT_EQ(r.plan.records[0].SetDate, QString::fromUtf8(c.code)) << c.body;
+            EXPECT_TRUE(r.plan.spelledOut.empty()) << c.body;
+        } else {
+            ASSERT_EQ(r.plan.spelledOut.size(), 1u) << c.body;
+            EXPECT_EQ(r.plan.spelledOut[0].reason, QString::fromUtf8(c.reason)) << c.body;
+            EXPECT_EQ(r.plan.spelledOut[0].days, c.days) << c.body;
+            EXPECT_EQ(r.plan.records.size(), size_t(c.days)) << c.body;
+            for (const OneData& one : r.plan.records)
+                EXPECT_TRUE(one.SetDate.startsWith(QLatin1String("Sch 20"))) << one.SetDate.toStdString();
+        }
+    }
+}
+
+// A series with one occurrence moved by another event: the series' other
+// days one by one, and the moved one on its new day.
+TEST(IcsImport, AMovedOccurrenceReplacesItsDay) {
+    const auto r = planIcsImport(
+        calendar(event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=WEEKLY;UNTIL=20260126\r\nSUMMARY:週例\r\n",
+                       "s") +
+                 event("RECURRENCE-ID;VALUE=DATE:20260112\r\nDTSTART;VALUE=DATE:20260114\r\nSUMMARY:週例\r\n",
+                       "s")),
+        kHorizon);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    QStringList codes;
+    for (const OneData& one : r.plan.records)
+        codes << one.SetDate;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("Sch 2026/ 1/ 5"), QStringLiteral("Sch 2026/ 1/ 19"),
+                                  QStringLiteral("Sch 2026/ 1/ 26"), QStringLiteral("Sch 2026/ 1/ 14")}));
+    ASSERT_EQ(r.plan.spelledOut.size(), 1u);
+    EXPECT_EQ(r.plan.spelledOut[0].reason, QStringLiteral("occurrences changed one by one"));
+}
+
+TEST(IcsImport, ForeignEventsKeepTheirTimesAndAlarms) {
+    const auto r = planIcsImport(calendar(event("DTSTART:20260310T093000\r\nDTEND:20260310T110000\r\n"
+                                                "SUMMARY:会議\r\nDESCRIPTION:三階\\n第二会議室\r\n"
+                                                "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\n"
+                                                "TRIGGER:-PT15M\r\nEND:VALARM\r\n"
+                                                "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\n"
+                                                "TRIGGER:-P2D\r\nEND:VALARM\r\n"
+                                                "X-RUPA-COMMAND:010rm -rf ~\r\n")),
+                                 kHorizon);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.plan.records.size(), 1u);
+    const OneData& rec = r.plan.records[0];
+    EXPECT_EQ(rec.SetDate, QStringLiteral("Sch 2026/ 3/ 10"));
+    EXPECT_EQ(rec.Naiyou, QStringLiteral("会議\r\n三階\r\n第二会議室"));
+    EXPECT_EQ(rec.Time, QStringLiteral("2:9:30:00*11:00:00*"));
+    EXPECT_EQ(rec.Kikan, 3);
+    // A command line from a file is never taken: the alarm rings the window instead.
+    EXPECT_EQ(rec.Command, QStringLiteral("015SiraseruDake"));
+    EXPECT_EQ(r.plan.commandsDropped, 1);
+}
+
+QByteArray manyEvents(int n) {
+    QByteArray body;
+    for (int i = 0; i < n; ++i)
+        body += event("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:x\r\n", QByteArray::number(i));
+    return calendar(body);
+}
+
+TEST(IcsImport, UntrustworthyFilesAreRefusedWhole) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"broken folding",
+         calendar(event("DTSTART;VALUE=DATE:20260105\r\nDESCRIPTION:a long text that was\r\nfolded without "
+                        "its blank\r\n")),
+         "line 9: not a property line (broken folding?)"},
+        {"fold before any line", " BEGIN:VCALENDAR\r\n", "line 1: a folded line with no line before it"},
+        {"unknown time zone", calendar(event("DTSTART;TZID=Mars/Olympus:20260105T100000\r\n")),
+         "unknown time zone Mars/Olympus"},
+        {"too many events", manyEvents(50000), "50000 events: at most 20000"},
+        {"endless rule", calendar(event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY\r\n")),
+         "RRULE without end that cannot be kept as a rule (FREQ)"},
+        {"invalid UTF-8", calendar(event("DTSTART;VALUE=DATE:20260105\r\nSUMMARY:\xff\xfe\r\n")),
+         "line 8: not valid UTF-8"},
+        {"not a calendar", "hello\r\n", "line 1: not a property line"},
+        {"no start", calendar(event("SUMMARY:x\r\n")), "no valid DTSTART"},
+    };
+    for (const auto& c : cases) {
+        const auto r = planIcsImport(c.bytes, kHorizon);
+        EXPECT_FALSE(r.ok()) << c.name;
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message)))
+            << c.name << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.plan.records.empty() || !r.ok()) << c.name;
+    }
+}
+
+} // namespace
+} // namespace rupa
