@@ -429,16 +429,23 @@ void frmSetFiles::cmdKetteiAdd_Click() {
     showScreen(Screen::Main);
 }
 
-void frmSetFiles::cmdDeleteFile_Click() {
+int frmSetFiles::selectedFor(FileStep (FileSetEditor::*check)(int) const) {
     const int i = selected();
     if (i < 0) {
         beep();
-        return;
+        return -1;
     }
-    if (const FileStep refused = editor_->checkRemove(i); !refused.ok()) {
+    if (const FileStep refused = (editor_.get()->*check)(i); !refused.ok()) {
         tell(refused);
-        return;
+        return -1;
     }
+    return i;
+}
+
+void frmSetFiles::cmdDeleteFile_Click() {
+    const int i = selectedFor(&FileSetEditor::checkRemove);
+    if (i < 0)
+        return;
     if (MsgBox(setfiles::kRemoveQuestion, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
         return;
     const QString path = editor_->propText(i);
@@ -449,15 +456,9 @@ void frmSetFiles::cmdDeleteFile_Click() {
 }
 
 void frmSetFiles::cmdKetugou_Click() {
-    const int i = selected();
-    if (i < 0) {
-        beep();
+    const int i = selectedFor(&FileSetEditor::checkChange);
+    if (i < 0)
         return;
-    }
-    if (const FileStep refused = editor_->checkChange(i); !refused.ok()) {
-        tell(refused);
-        return;
-    }
     fillFileLists(i);
     showScreen(Screen::MargeFile);
 }
@@ -516,15 +517,9 @@ void frmSetFiles::cmdKettei_Click() {
 }
 
 void frmSetFiles::cmdChangeName_Click() {
-    const int i = selected();
-    if (i < 0) {
-        beep();
+    const int i = selectedFor(&FileSetEditor::checkChange);
+    if (i < 0)
         return;
-    }
-    if (const FileStep refused = editor_->checkChange(i); !refused.ok()) {
-        tell(refused);
-        return;
-    }
     const QString name = askTypeName(true, false);
     if (name.isEmpty())
         return;

@@ -106,6 +106,9 @@ private:
     QGroupBox* buildReorder();
     void fillFileLists(int selected);
     int selected() const;
+    // The selected file when the step may run on it, else -1 once the beep
+    // (nothing selected) or the refusal has been given.
+    int selectedFor(FileStep (FileSetEditor::*check)(int) const);
     void showExistingFiles(const QString& folder);
     // The file-name box: a name with the set's extension, or empty when cancelled.
     QString askFileName();
