@@ -360,9 +360,7 @@ void Installer::createShortcuts(bool wantStartMenu, bool wantDesktop) {
             directory += QStringLiteral("Icon=") + icon_ + QLatin1Char('\n');
         writeAtomically(files.directoryFile, directory.toUtf8());
         const QString menu =
-            QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-                           "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>%1</Name>\n"
+            QStringLiteral("<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>%1</Name>\n"
                            "    <Directory>%1.directory</Directory>\n    <Include>\n%2    </Include>\n"
                            "  </Menu>\n</Menu>\n")
                 .arg(xmlEscaped(id), includes);
