@@ -196,6 +196,110 @@ QString eventName(icalcomponent* e, int index) {
                              : QStringLiteral("event %1 (%2)").arg(index).arg(summary.left(30));
 }
 
+// The alarms a record can keep: notice days, and the lead times before its
+// start and its end.
+void readAlarms(icalcomponent* e, const LocalTime& local, EventFields& f) {
+    for (icalcomponent* a = icalcomponent_get_first_component(e, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(e, ICAL_VALARM_COMPONENT)) {
+        icalproperty* trig = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+        if (!trig)
+            continue;
+        const icaltriggertype t = icalproperty_get_trigger(trig);
+        if (!icaltime_is_null_time(t.time))
+            continue; // a fixed moment says nothing a record can keep
+        const int before = -icaldurationtype_as_int(t.duration); // seconds before
+        if (before < 0)
+            continue;
+        icalparameter* rel = icalproperty_get_first_parameter(trig, ICAL_RELATED_PARAMETER);
+        const bool atEnd = rel && icalparameter_get_related(rel) == ICAL_RELATED_END;
+        const QString kind = ownProperties(a).value(QString::fromLatin1(prop::kAlarm));
+        const bool notice =
+            kind == QLatin1String("NOTICE") || (kind.isEmpty() && (!local.time || before >= 24 * 3600));
+        if (notice)
+            f.noticeDays = std::max(f.noticeDays, (before + 24 * 3600 - 1) / (24 * 3600));
+        else if (local.time && atEnd && f.times.size() == 2)
+            f.endLead = std::min(before / 60, 999);
+        else if (local.time && !atEnd)
+            f.startLead = std::min(before / 60, 999);
+    }
+}
+
+// The own properties give back what the standard ones cannot say.
+void applyOwnProperties(const QHash<QString, QString>& own, OneData& record, int& commandsDropped) {
+    const auto text = [&](const char* name, QString& field) {
+        const auto it = own.constFind(QString::fromLatin1(name));
+        if (it != own.constEnd())
+            field = QString(*it)
+                        .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                        .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    };
+    const QStringList empty = own.value(QString::fromLatin1(prop::kEmpty)).split(QLatin1Char(','));
+    for (const QString& name : empty) {
+        if (name == QLatin1String(prop::kNaiyou))
+            record.Naiyou.clear();
+        else if (name == QLatin1String(prop::kTime))
+            record.Time.clear();
+        else if (name == QLatin1String(prop::kCommand))
+            record.Command.clear();
+    }
+    text(prop::kNaiyou, record.Naiyou);
+    text(prop::kTime, record.Time);
+    text(prop::kSyubetu, record.Syubetu);
+    text(prop::kFlags, record.Kakutyou);
+    text(prop::kMark, record.Mark);
+    text(prop::kMemo, record.Memo);
+    QString command = record.Command;
+    text(prop::kCommand, command);
+    if (runsCommandLine(command))
+        ++commandsDropped;
+    else
+        record.Command = command;
+    if (auto n = numberIn(own.value(QString::fromLatin1(prop::kIcon)), 0, 72))
+        record.Icon = *n;
+    if (auto n = numberIn(own.value(QString::fromLatin1(prop::kColor)), 0, 7))
+        record.Color = *n;
+    if (auto n = numberIn(own.value(QString::fromLatin1(prop::kKikan)), -9999, 9999))
+        record.Kikan = *n;
+}
+
+// The days of an event its rule cannot keep, listed within the horizon
+// (unsorted, with those the file leaves out); an error when a series has no
+// last day to list.
+QString listedDays(icalcomponent* e, const std::vector<icalproperty*>& rules, icaltimetype start,
+                   const LocalTime& local, const IcsHorizon& horizon, const QString& reason,
+                   QList<LocalTime>& days, QSet<QDate>& skip) {
+    if (!rules.empty()) {
+        const icalrecurrencetype r = icalproperty_get_rrule(rules.front());
+        if (r.count == 0 && icaltime_is_null_time(r.until))
+            return QStringLiteral("RRULE without end that cannot be kept as a rule (") + reason +
+                   QLatin1Char(')');
+        for (icalproperty* p : rules) {
+            icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
+            if (!it)
+                return QStringLiteral("RRULE cannot be read");
+            for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+                 t = icalrecur_iterator_next(it)) {
+                const LocalTime d = toLocal(t);
+                if (d.date > horizon.to)
+                    break;
+                days << d;
+            }
+            icalrecur_iterator_free(it);
+        }
+    } else {
+        days << local;
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(e, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype rd = icalproperty_get_rdate(p);
+        days << toLocal(icaltime_is_null_time(rd.time) ? rd.period.start : rd.time);
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY))
+        skip.insert(toLocal(icalproperty_get_exdate(p)).date);
+    return QString();
+}
+
 } // namespace
 
 IcsImportResult planIcsImport(const QByteArray& bytes, const IcsHorizon& horizon) {
@@ -271,29 +375,7 @@ IcsImportResult planIcsImport(const QByteArray& bytes, const IcsHorizon& horizon
                     f.times << *localEnd.time;
             }
         }
-        for (icalcomponent* a = icalcomponent_get_first_component(e, ICAL_VALARM_COMPONENT); a;
-             a = icalcomponent_get_next_component(e, ICAL_VALARM_COMPONENT)) {
-            icalproperty* trig = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
-            if (!trig)
-                continue;
-            const icaltriggertype t = icalproperty_get_trigger(trig);
-            if (!icaltime_is_null_time(t.time))
-                continue; // a fixed moment says nothing a record can keep
-            const int before = -icaldurationtype_as_int(t.duration); // seconds before
-            if (before < 0)
-                continue;
-            icalparameter* rel = icalproperty_get_first_parameter(trig, ICAL_RELATED_PARAMETER);
-            const bool atEnd = rel && icalparameter_get_related(rel) == ICAL_RELATED_END;
-            const QString kind = ownProperties(a).value(QString::fromLatin1(prop::kAlarm));
-            const bool notice =
-                kind == QLatin1String("NOTICE") || (kind.isEmpty() && (!local.time || before >= 24 * 3600));
-            if (notice)
-                f.noticeDays = std::max(f.noticeDays, (before + 24 * 3600 - 1) / (24 * 3600));
-            else if (local.time && atEnd && f.times.size() == 2)
-                f.endLead = std::min(before / 60, 999);
-            else if (local.time && !atEnd)
-                f.startLead = std::min(before / 60, 999);
-        }
+        readAlarms(e, local, f);
 
         // The days: a code this program keeps, or the days listed within the horizon.
         const QString uid = str(icalcomponent_get_uid(e));
@@ -325,79 +407,19 @@ IcsImportResult planIcsImport(const QByteArray& bytes, const IcsHorizon& horizon
         }
 
         OneData record = recordFromStandard(f);
-        // The own properties give back what the standard ones cannot say.
-        const auto text = [&](const char* name, QString& field) {
-            const auto it = own.constFind(QString::fromLatin1(name));
-            if (it != own.constEnd())
-                field = QString(*it)
-                            .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                            .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        };
-        const QStringList empty = own.value(QString::fromLatin1(prop::kEmpty)).split(QLatin1Char(','));
-        for (const QString& name : empty) {
-            if (name == QLatin1String(prop::kNaiyou))
-                record.Naiyou.clear();
-            else if (name == QLatin1String(prop::kTime))
-                record.Time.clear();
-            else if (name == QLatin1String(prop::kCommand))
-                record.Command.clear();
-        }
-        text(prop::kNaiyou, record.Naiyou);
-        text(prop::kTime, record.Time);
-        text(prop::kSyubetu, record.Syubetu);
-        text(prop::kFlags, record.Kakutyou);
-        text(prop::kMark, record.Mark);
-        text(prop::kMemo, record.Memo);
-        QString command = record.Command;
-        text(prop::kCommand, command);
-        if (runsCommandLine(command))
-            ++plan.commandsDropped;
-        else
-            record.Command = command;
-        if (auto n = numberIn(own.value(QString::fromLatin1(prop::kIcon)), 0, 72))
-            record.Icon = *n;
-        if (auto n = numberIn(own.value(QString::fromLatin1(prop::kColor)), 0, 7))
-            record.Color = *n;
-        if (auto n = numberIn(own.value(QString::fromLatin1(prop::kKikan)), -9999, 9999))
-            record.Kikan = *n;
+        applyOwnProperties(own, record, plan.commandsDropped);
+
         if (!ownRule && plausibleCode(ownCode) && reason.isEmpty())
             record.SetDate = ownCode;
 
         if (reason.isEmpty()) {
             plan.records.push_back(std::move(record));
         } else {
-            // Listed day by day within the horizon; a series without end has no last day to list.
             QList<LocalTime> days;
-            if (!rules.empty()) {
-                const icalrecurrencetype r = icalproperty_get_rrule(rules.front());
-                if (r.count == 0 && icaltime_is_null_time(r.until))
-                    return fail(QStringLiteral("RRULE without end that cannot be kept as a rule (") + reason +
-                                QLatin1Char(')'));
-                for (icalproperty* p : rules) {
-                    icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
-                    if (!it)
-                        return fail(QStringLiteral("RRULE cannot be read"));
-                    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
-                         t = icalrecur_iterator_next(it)) {
-                        const LocalTime d = toLocal(t);
-                        if (d.date > horizon.to)
-                            break;
-                        days << d;
-                    }
-                    icalrecur_iterator_free(it);
-                }
-            } else {
-                days << local;
-            }
-            for (icalproperty* p = icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY); p;
-                 p = icalcomponent_get_next_property(e, ICAL_RDATE_PROPERTY)) {
-                const icaldatetimeperiodtype rd = icalproperty_get_rdate(p);
-                days << toLocal(icaltime_is_null_time(rd.time) ? rd.period.start : rd.time);
-            }
             QSet<QDate> skip = replaced.value(uid);
-            for (icalproperty* p = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); p;
-                 p = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY))
-                skip.insert(toLocal(icalproperty_get_exdate(p)).date);
+            if (const QString error = listedDays(e, rules, start, local, horizon, reason, days, skip);
+                !error.isEmpty())
+                return fail(error);
             std::sort(days.begin(), days.end(),
                       [](const LocalTime& a, const LocalTime& b) { return a.date < b.date; });
             int filed = 0;
