@@ -53,7 +53,6 @@ struct ListSandbox {
 void BM_NotebookMonthPage(benchmark::State& state) {
     ListSandbox::with(int(state.range(0)));
     NotebookPage page;
-    page.letInterfaceRun = false;
     page.resize(980, 700);
     page.RefDate = QDate(2025, 3, 14); // March 2025 fills six rows: 42 cells
     int entries = 0;
@@ -73,7 +72,6 @@ BENCHMARK(BM_NotebookMonthPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 void BM_NotebookExpandDay(benchmark::State& state) {
     ListSandbox::with(int(state.range(0)));
     NotebookPage page;
-    page.letInterfaceRun = false;
     page.resize(980, 700);
     page.RefDate = QDate(2025, 3, 14);
     page.ShowPeriod(PeriodMonth);

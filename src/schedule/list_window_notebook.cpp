@@ -75,7 +75,6 @@ QWidget* frmItiran::buildNotebookPanel() {
     installNotebookAccessibility();
     page = new NotebookPage;
     page->setAccessibleName(QStringLiteral("手帳のページ"));
-    page->letInterfaceRun = true;
     page->setMinimumSize(267, 84); // 4000 × 1250 twips
     page->installEventFilter(this);
     box->addWidget(page, 1);

@@ -62,9 +62,6 @@ public:
     bool CopyDrag = false;
     bool dragReachedOther = false;
     QDate RangeStart, RangeEnd;
-    // A build that takes long lets events run between cells (every frame's
-    // time or so), so that a page turn can interrupt it.
-    bool letInterfaceRun = true;
     bool building() const { return building_; }
 
     void ShowPeriod(int periodIndex);
@@ -117,7 +114,6 @@ private:
     std::vector<CellView> cells_;
     PageColors colors_;
     QSize cellSize_;
-    quint64 generation_ = 0;
     bool building_ = false;
     bool restedOnce_ = false;
     QPixmap background_;
