@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,14 +39,97 @@ QByteArray record(const QByteArray& setDate, const QByteArray& naiyou) {
     return r;
 }
 
+// A small file system of its own (tmpfs) mounted over a folder, which a
+// test can fill to the last byte: as root, or in a user and mount namespace
+// of the test's own where the system lets a user have one.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString& folder, int kib) : folder_(folder) {
+        QDir().mkpath(folder);
+        if (::geteuid() != 0 && !enterOwnNamespace())
+            return;
+        const QByteArray at = QFile::encodeName(folder);
+        const QByteArray options = "size=" + QByteArray::number(kib) + "k";
+        if (::mount("tmpfs", at.constData(), "tmpfs", 0, options.constData()) != 0) {
+            why_ = QStringLiteral("mounting a tmpfs failed: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        mounted_ = true;
+    }
+    ~SmallFileSystem() {
+        release();
+        if (mounted_)
+            ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString whyNot() const { return why_; }
+    // Takes every free byte with a file of its own.
+    void fill() {
+        const QByteArray path = QFile::encodeName(folder_ + QStringLiteral("/filler"));
+        filler_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const std::string page(4096, 'x');
+        while (::write(filler_, page.data(), page.size()) > 0) {
+        }
+        // The last page's rest, byte by byte.
+        while (::write(filler_, page.data(), 1) > 0) {
+        }
+    }
+    void release() {
+        if (filler_ < 0)
+            return;
+        ::close(filler_);
+        filler_ = -1;
+        ::unlink(QFile::encodeName(folder_ + QStringLiteral("/filler")).constData());
+    }
+
+private:
+    bool enterOwnNamespace() {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            why_ = QStringLiteral("not root, and no user namespace: ") +
+                   QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        auto put = [](const char* file, const std::string& text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        };
+        if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+            !put("/proc/self/setgroups", "deny") ||
+            !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
+            why_ = QStringLiteral("the user namespace's ids could not be mapped");
+            return false;
+        }
+        return true;
+    }
+
+    QString folder_;
+    QString why_;
+    bool mounted_ = false;
+    int filler_ = -1;
+};
+
 // Three schedule files as a user starts with them: 個人 in the user folder,
-// 共用 and the holiday file in the program folder.
+// 共用 and the holiday file in the program folder (on a small file system of
+// its own when smallDiskKib is given).
 struct Files {
     test::TestEnv env;
+    std::unique_ptr<SmallFileSystem> disk;
     ALLDATACLASS set;
     std::unique_ptr<FileSetEditor> editor;
 
-    Files() {
+    explicit Files(int smallDiskKib = 0) {
+        if (smallDiskKib > 0) {
+            disk = std::make_unique<SmallFileSystem>(env.programFolder(), smallDiskKib);
+            QDir().mkpath(env.programFolder() + QStringLiteral("grp"));
+        }
         env.useUser(QStringLiteral("u"));
         QDir().mkpath(env.programFolder() + QStringLiteral("u/BackUp"));
         env.writeFile(QStringLiteral("u/Schedule.his"),
@@ -320,14 +406,41 @@ TEST(FileSet, ErrandsMergeInTheirOrder) {
     EXPECT_EQ(editor.checkRemove(0).message, setfiles::kCannotRemoveAll);
 }
 
-// A failure at every file step of a merge, a divide and a move: either the
-// step is done, or the files and the working lists are as they were; no
-// record is lost either way and no temporary file is left.
-TEST(FileSet, AFailureAtAnyWriteLosesNothing) {
-    const struct {
-        const char* name;
-        std::function<FileStep(FileSetEditor&, const QString& there)> step;
-    } steps[] = {
+// What the files held before a step that may fail: afterwards no record may
+// be missing, no temporary file left, and a failed step must have changed
+// nothing at all.
+struct Before {
+    QStringList records;
+    FileList list;
+    QByteArray own, shared;
+    explicit Before(const Files& t)
+        : records(t.recordsOnDisk()), list(t.editor->working()),
+          own(t.bytes(QStringLiteral("u/Schedule.his"))), shared(t.bytes(QStringLiteral("Schedul2.his"))) {}
+
+    void expectNothingLost(const Files& t, const FileStep& result, const std::string& where) const {
+        EXPECT_TRUE(t.leftovers().isEmpty()) << where;
+        const QStringList after = t.recordsOnDisk(
+            {t.there() + QStringLiteral("Schedule.his"), t.prog() + QStringLiteral("u/old.his")});
+        for (const QString& r : records)
+            EXPECT_TRUE(after.contains(r)) << where << " lost " << r.toStdString();
+        if (result.ok())
+            return;
+        EXPECT_FALSE(result.message.isEmpty()) << where;
+        EXPECT_EQ(t.editor->working().fileNames, list.fileNames) << where;
+        EXPECT_EQ(t.editor->working().locates, list.locates) << where;
+        EXPECT_EQ(t.bytes(QStringLiteral("u/Schedule.his")), own) << where;
+        EXPECT_EQ(t.bytes(QStringLiteral("Schedul2.his")), shared) << where;
+        EXPECT_FALSE(QFile::exists(t.prog() + QStringLiteral("u/old.his"))) << where;
+    }
+};
+
+// A merge, a divide and a move, each as the window runs it.
+struct NamedStep {
+    const char* name;
+    std::function<FileStep(FileSetEditor&, const QString& there)> step;
+};
+std::vector<NamedStep> fileSteps() {
+    return {
         {"merge", [](FileSetEditor& e, const QString&) { return e.merge(0, 1, true); }},
         {"divide",
          [](FileSetEditor& e, const QString&) {
@@ -340,9 +453,15 @@ TEST(FileSet, AFailureAtAnyWriteLosesNothing) {
              return s.ok() ? e.deleteMovedSource(0, there) : s;
          }},
     };
+}
+
+// A failure at every file step of a merge, a divide and a move: either the
+// step is done, or the files and the working lists are as they were; no
+// record is lost either way and no temporary file is left.
+TEST(FileSet, AFailureAtAnyWriteLosesNothing) {
     const FileOp ops[] = {FileOp::Open,  FileOp::Read,  FileOp::Write,
                           FileOp::Fsync, FileOp::Close, FileOp::Rename};
-    for (const auto& s : steps) {
+    for (const auto& s : fileSteps()) {
         std::map<FileOp, int> calls;
         {
             Files t;
@@ -356,34 +475,62 @@ TEST(FileSet, AFailureAtAnyWriteLosesNothing) {
         for (FileOp op : ops) {
             for (int n = 1; n <= calls[op]; ++n) {
                 Files t;
-                const QString there = t.there();
-                QDir().mkpath(there);
-                const QStringList before = t.recordsOnDisk();
-                const FileList listBefore = t.editor->working();
-                const QByteArray own = t.bytes(QStringLiteral("u/Schedule.his"));
-                const QByteArray shared = t.bytes(QStringLiteral("Schedul2.his"));
+                QDir().mkpath(t.there());
+                const Before before(t);
                 FileStep result;
                 {
                     platform::ScopedFileFaults faults;
                     FileFaults::failAt(op, n, ENOSPC);
-                    result = s.step(*t.editor, there);
+                    result = s.step(*t.editor, t.there());
                 }
-                const std::string where =
-                    std::string(s.name) + " op " + std::to_string(int(op)) + " #" + std::to_string(n);
-                EXPECT_TRUE(t.leftovers().isEmpty()) << where;
-                const QStringList after = t.recordsOnDisk(
-                    {there + QStringLiteral("Schedule.his"), t.prog() + QStringLiteral("u/old.his")});
-                for (const QString& r : before)
-                    EXPECT_TRUE(after.contains(r)) << where << " lost " << r.toStdString();
-                if (!result.ok()) {
-                    EXPECT_FALSE(result.message.isEmpty()) << where;
-                    EXPECT_EQ(t.editor->working().fileNames, listBefore.fileNames) << where;
-                    EXPECT_EQ(t.editor->working().locates, listBefore.locates) << where;
-                    EXPECT_EQ(t.bytes(QStringLiteral("u/Schedule.his")), own) << where;
-                    EXPECT_EQ(t.bytes(QStringLiteral("Schedul2.his")), shared) << where;
-                    EXPECT_FALSE(QFile::exists(t.prog() + QStringLiteral("u/old.his"))) << where;
-                }
+                before.expectNothingLost(t, result,
+                                         std::string(s.name) + " op " + std::to_string(int(op)) + " #" +
+                                             std::to_string(n));
             }
+        }
+    }
+}
+
+// The disk really full at each write of a merge, a divide and a move in
+// turn: the program folder is a small file system of its own, filled to the
+// last byte just before the n-th write. The step fails, says the system's
+// cause, and leaves every file and the working lists as they were.
+TEST(FileSet, AFullDiskAtAnyWriteLosesNothing) {
+    constexpr int kDiskKib = 256;
+    for (const auto& s : fileSteps()) {
+        int writes = 0;
+        {
+            Files t(kDiskKib);
+            if (!t.disk->mounted())
+                GTEST_SKIP() << "no small file system can be mounted here: "
+                             << t.disk->whyNot().toStdString();
+            QDir().mkpath(t.there());
+            platform::ScopedFileFaults faults;
+            ASSERT_TRUE(s.step(*t.editor, t.there()).ok()) << s.name;
+            writes = FileFaults::calls(FileOp::Write);
+            EXPECT_GT(writes, 0) << s.name;
+        }
+        for (int n = 1; n <= writes; ++n) {
+            Files t(kDiskKib);
+            QDir().mkpath(t.there());
+            const Before before(t);
+            FileStep result;
+            {
+                platform::ScopedFileFaults faults;
+                int seen = 0;
+                FileFaults::setHook([&](FileOp op) {
+                    if (op == FileOp::Write && ++seen == n)
+                        t.disk->fill();
+                });
+                result = s.step(*t.editor, t.there());
+                FileFaults::setHook({});
+            }
+            t.disk->release();
+            const std::string where = std::string(s.name) + " full at write #" + std::to_string(n);
+            EXPECT_FALSE(result.ok()) << where;
+            EXPECT_TRUE(result.message.contains(platform::describeFileError(ENOSPC)))
+                << where << ": " << result.message.toStdString();
+            before.expectNothingLost(t, result, where);
         }
     }
 }
@@ -450,6 +597,17 @@ TEST(FileSet, AReadOnlyFolderRefusesWithTheCause) {
     EXPECT_FALSE(merged.message.isEmpty());
     EXPECT_EQ(t.editor->count(), 4);
     EXPECT_EQ(t.bytes(QStringLiteral("u/Schedule.his")), own);
+
+    // Nor can it give records away: the file that would have taken them goes
+    // again, and the share's file keeps them.
+    const FileStep divided =
+        t.editor->divide(3, {QDate(2001, 4, 1), false, true, false, DivideChoice::Keep::Reference,
+                             QStringLiteral("nine.his"), QStringLiteral("九月")});
+    EXPECT_FALSE(divided.ok());
+    EXPECT_FALSE(divided.message.isEmpty());
+    EXPECT_FALSE(QFile::exists(t.prog() + QStringLiteral("u/nine.his")));
+    EXPECT_EQ(t.editor->count(), 4);
+    EXPECT_TRUE(t.bytes(QStringLiteral("share/ro.his")).contains("read only"));
 }
 
 } // namespace
