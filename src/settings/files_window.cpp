@@ -233,10 +233,16 @@ QGroupBox* frmSetFiles::buildDivide() {
     cmbYear->setCurrentIndex(10);
     for (int m = 1; m <= 12; ++m)
         cmbMonth->addItem(QString::number(m), m);
+    // The labels name the lists for a screen reader, which reads a list box
+    // by its label and its chosen entry.
+    auto* yearLabel = new QLabel(QStringLiteral("年"), fmePat[3]);
+    yearLabel->setBuddy(cmbYear);
+    auto* monthLabel = new QLabel(QStringLiteral("月 より前を切り離す"), fmePat[3]);
+    monthLabel->setBuddy(cmbMonth);
     when->addWidget(cmbYear);
-    when->addWidget(new QLabel(QStringLiteral("年"), fmePat[3]));
+    when->addWidget(yearLabel);
     when->addWidget(cmbMonth);
-    when->addWidget(new QLabel(QStringLiteral("月 より前を切り離す"), fmePat[3]));
+    when->addWidget(monthLabel);
     when->addStretch();
     v->addLayout(when);
     auto check = [this](const QString& text, const QString& name) {

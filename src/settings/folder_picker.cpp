@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,7 +42,13 @@ FolderPicker::FolderPicker(int index, QWidget* parent) : QWidget(parent) {
     cmdNetWork = new QPushButton(QStringLiteral("ネットワーク..."), this);
     cmdNetWork->setObjectName(QStringLiteral("cmdNetWork") + n);
     cmdNetWork->setAccessibleName(QStringLiteral("ネットワーク..."));
-    layout->addWidget(Drive1);
+    // Named by a label of its own, as a screen reader reads a list box.
+    auto* place = new QLabel(QStringLiteral("場所"), this);
+    place->setBuddy(Drive1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(place);
+    top->addWidget(Drive1, 1);
+    layout->addLayout(top);
     layout->addWidget(lblFolder);
     layout->addWidget(Dir1, 1);
     layout->addWidget(cmdNetWork);

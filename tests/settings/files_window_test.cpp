@@ -11,11 +11,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace rupa {
@@ -203,6 +205,11 @@ TEST_F(FilesWindow, RefusedWhileSavingOrRemoteControlledAndForTheHolidayFile) {
              qobject_cast<QRadioButton*>(c) || qobject_cast<QComboBox*>(c)))
             EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
     }
+    // A list box reads as its chosen entry; a label beside it tells what it is.
+    const QList<QLabel*> labels = w->findChildren<QLabel*>();
+    for (QComboBox* c : w->findChildren<QComboBox*>())
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == c; }))
+            << c->objectName().toStdString();
 }
 
 } // namespace
