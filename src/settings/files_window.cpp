@@ -49,6 +49,14 @@ QListWidget* fileList(const QString& name, const QString& accessible, QWidget* p
     auto* l = new QListWidget(parent);
     l->setObjectName(name);
     l->setAccessibleName(accessible);
+    // A screen reader chooses an entry by selecting it, which leaves the
+    // current row where it was: the steps act on the current row, so it
+    // follows the selection.
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [l] {
+        const QList<QListWidgetItem*> chosen = l->selectedItems();
+        if (chosen.size() == 1 && l->currentItem() != chosen.first())
+            l->setCurrentItem(chosen.first());
+    });
     return l;
 }
 

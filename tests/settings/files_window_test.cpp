@@ -6,6 +6,7 @@
 #include "settings/folder_picker.h"
 #include "support/test_env.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,6 +206,15 @@ TEST_F(FilesWindow, RefusedWhileSavingOrRemoteControlledAndForTheHolidayFile) {
              qobject_cast<QRadioButton*>(c) || qobject_cast<QComboBox*>(c)))
             EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
     }
+    // A screen reader chooses a file by toggling its entry, which selects it:
+    // the steps then act on that file.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w->lstFiles[0]);
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* entry = list->child(1);
+    ASSERT_TRUE(entry && entry->actionInterface());
+    entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(w->lstFiles[0]->currentRow(), 1);
+    EXPECT_EQ(w->lblProp[0]->text(), w->editor().propText(1));
     // A list box reads as its chosen entry; a label beside it tells what it is.
     const QList<QLabel*> labels = w->findChildren<QLabel*>();
     for (QComboBox* c : w->findChildren<QComboBox*>())

@@ -150,10 +150,11 @@ def click(node):
 
 
 def pick(scope, list_name, item, prefix=True):
-    """Clicks the item of a list, as a user chooses a file."""
+    """Chooses the item of a list as a screen reader does: by toggling it."""
     lst = need(scope, "list", list_name)
     entry = wait_for(lambda: find(lst, "list item", item, prefix), f"{item} in {list_name}", 10)
-    click(entry)
+    if not entry.getState().contains(pyatspi.STATE_SELECTED):
+        act(entry)
     wait_for(lambda: entry.getState().contains(pyatspi.STATE_SELECTED), f"{item} chosen in {list_name}", 5)
     time.sleep(0.2)
 
@@ -208,7 +209,9 @@ def no_box(known):
     """Fails when a message has come up that the step did not ask for."""
     time.sleep(0.4)
     for w in windows():
-        if w.name not in known:
+        # The secretary's balloon may speak up at any time (the hour's chime);
+        # only a dialog or an alert is an answer to the step.
+        if w.name not in known and w.getRoleName() in ("dialog", "alert"):
             said = [(n.name or "") + text_of(n) for n in walk(w) if n.getRoleName() in ("label", "text")]
             raise Failure(f"unexpected window {w.name}: " + " / ".join(s for s in said if s))
 
