@@ -76,6 +76,7 @@ cli >"$work/after.txt" 2>"$work/cli.log" || fail "rupa-cli records after: $(cat 
 /usr/bin/python3 "$drive" bytes "$work/moved/newdata.his" 共用の先の予定 共用の誕生日会 共用のメモ || fail "the moved file"
 /usr/bin/python3 "$drive" bytes "$user/yearly.his" 入社記念日 || fail "the file of yearly schedules"
 /usr/bin/python3 "$drive" bytes "$user/oldones.his" 共用の古い会議 || fail "the file of cut-off schedules"
+/usr/bin/python3 "$drive" list "$user/FLocate.dat" || fail "the list of schedule files"
 [ ! -e "$user/newdata.his" ] || fail "the moved file is still where it was"
 [ ! -e "$work/pf/Schedul2.his" ] || fail "the merged file was not deleted"
 leftovers=$(find "$work/pf" "$work/moved" -name '.*.tmp' | head -n 3)

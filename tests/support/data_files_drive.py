@@ -18,6 +18,9 @@ open), and checks what it wrote.
         steps put it in; the restarted program shows the same counts
   data_files_drive.py bytes FILE TEXT...
         the file is CP932 with CR LF line ends and holds each TEXT
+  data_files_drive.py list FILE
+        the list of schedule files is CP932 with CR LF line ends and names
+        the files in the order chosen
 Exit 0 when it holds; 1 with the reason otherwise."""
 import collections
 import os
@@ -424,6 +427,19 @@ def check_bytes(path, texts):
     return 0
 
 
+def check_list(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data.count(b"\n") != data.count(b"\r\n") or data.count(b"\r") != data.count(b"\r\n"):
+        raise Failure(f"{path} has a line end other than CR LF")
+    lines = data.decode("cp932").split("\r\n")
+    # File name, data type name and folder for each file.
+    kinds = lines[1::3][:len(ORDER)]
+    if kinds != ORDER:
+        raise Failure(f"{path} names {kinds}, not {ORDER}")
+    return 0
+
+
 def prepare(program):
     # The shared file as another computer with the same files wrote it.
     lines = ['"Ver2.15"', "", ""]
@@ -445,6 +461,8 @@ def main(argv):
             return shown(argv[1])
         if argv[:1] == ["compare"] and len(argv) == 4:
             return compare(argv[1], argv[2], argv[3])
+        if argv[:1] == ["list"] and len(argv) == 2:
+            return check_list(argv[1])
         if argv[:1] == ["bytes"] and len(argv) >= 2:
             return check_bytes(argv[1], argv[2:])
     except Failure as e:
