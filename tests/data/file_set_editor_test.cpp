@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/text_file.h"
+#include "data/data_file_messages.h"
 #include "platform/file_io.h"
 #include "support/test_env.h"
 
@@ -528,8 +529,16 @@ TEST(FileSet, AFullDiskAtAnyWriteLosesNothing) {
             t.disk->release();
             const std::string where = std::string(s.name) + " full at write #" + std::to_string(n);
             EXPECT_FALSE(result.ok()) << where;
-            EXPECT_TRUE(result.message.contains(platform::describeFileError(ENOSPC)))
-                << where << ": " << result.message.toStdString();
+            // What failed, with the system's cause: the file a merge or a
+            // divide was writing, or the move.
+            const QString full = platform::describeFileError(ENOSPC);
+            const QString written = std::string(s.name) == "divide" && n == 1
+                                        ? QStringLiteral("old.his")
+                                        : QStringLiteral("Schedule.his");
+            EXPECT_EQ(result.message, std::string(s.name) == "move"
+                                          ? setfiles::kMoveFailed + QStringLiteral("\r\n") + full
+                                          : messages::writeFailed(written, full))
+                << where;
             before.expectNothingLost(t, result, where);
         }
     }
