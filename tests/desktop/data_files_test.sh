@@ -68,6 +68,8 @@ pids+=($program)
 
 /usr/bin/python3 "$drive" drive "$work/moved" || fail "driving the data-file manager"
 /usr/bin/python3 "$drive" shown "$work/shown.txt" || fail "the manager after the restart"
+/usr/bin/python3 "$(dirname "$drive")/a11y_check.py" unnamed 予定のデータファイルの設定 ||
+  fail "the data-file manager as a screen reader reads it"
 cli >"$work/after.txt" 2>"$work/cli.log" || fail "rupa-cli records after: $(cat "$work/cli.log")"
 /usr/bin/python3 "$drive" compare "$work/before.txt" "$work/after.txt" "$work/shown.txt" ||
   fail "the records after the steps"
