@@ -230,12 +230,20 @@ MsgResult WidgetsMessageBox::show(const MessageRequest& request) {
 }
 
 std::optional<QString> WidgetsMessageBox::input(const InputRequest& request) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, request.title, request.prompt, QLineEdit::Normal,
-                                               request.defaultText, &ok);
-    if (!ok)
+    // Built by hand rather than through QInputDialog::getText so that its
+    // buttons and title speak the program's language, as the message boxes do.
+    QInputDialog dialog;
+    dialog.setWindowTitle(request.title.isEmpty() ? QStringLiteral("ピコラミナ") : request.title);
+    dialog.setLabelText(plainText(request.prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(request.defaultText);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setAccessibleName(plainText(request.prompt));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 void WidgetsMessageBox::beep() {
