@@ -1,11 +1,64 @@
 #include "settings/settings_widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace rupa {
+
+namespace {
+
+class SettingsTabAccessible : public QAccessibleWidget {
+public:
+    explicit SettingsTabAccessible(SettingsTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+    // The caption is the tab's name; its label is not read a second time.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return tab()->caption();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = tab()->isFront();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && tab()->isEnabled())
+            QMetaObject::invokeMethod(tab(), "clicked");
+    }
+
+private:
+    SettingsTab* tab() const { return static_cast<SettingsTab*>(widget()); }
+};
+
+QAccessibleInterface* settingsTabFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(SettingsTab::staticMetaObject.className()))
+        return new SettingsTabAccessible(static_cast<SettingsTab*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installSettingsTabAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(settingsTabFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 SettingsTab::SettingsTab(const QString& caption, QRect designPlace, QWidget* parent)
     : QWidget(parent), design_(designPlace) {
@@ -14,7 +67,12 @@ SettingsTab::SettingsTab(const QString& caption, QRect designPlace, QWidget* par
     Label7->installEventFilter(this);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
     setFront(false);
+}
+
+QString SettingsTab::caption() const {
+    return Label7->text();
 }
 
 void SettingsTab::setFront(bool front) {
@@ -45,11 +103,29 @@ void SettingsTab::paintEvent(QPaintEvent*) {
         p.setPen(palette().color(QPalette::Light));
         p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
     }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -4, -3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 }
 
 void SettingsTab::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+void SettingsTab::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit clicked();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 bool SettingsTab::eventFilter(QObject* watched, QEvent* event) {

@@ -160,6 +160,7 @@ frmSettei* frmSettei::instance() {
 }
 
 void frmSettei::buildTabs(QWidget* strip) {
+    installSettingsTabAccessibility();
     const QStringList captions{QStringLiteral("秘書について"), QStringLiteral("伝言メモについて"),
                                QStringLiteral("カレンダーについて"), QStringLiteral("その他の設定")};
     for (int i = 0; i < 4; ++i) {

@@ -12,6 +12,7 @@
 #include "support/gui_printers.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,6 +119,30 @@ TEST_F(SettingsWindow, PageZeroShowsTheMemoPageAndTabsSwitchPages) {
     EXPECT_FALSE(w->fmeSettei[1]->isVisible());
     EXPECT_FALSE(w->picSelectMode[1]->Label7->font().bold());
     EXPECT_EQ(w->picSelectMode[1]->y(), w->picSelectMode[2]->y());
+}
+
+// Without a mouse: the tabs take the keyboard focus and Space brings a page
+// forward; a screen reader reads each tab as a page tab by its caption, knows
+// which is in front, and can press one.
+TEST_F(SettingsWindow, TabsAnswerTheKeyboardAndReadAsPageTabs) {
+    frmSettei* w = openAt(1);
+    w->activateWindow();
+    w->picSelectMode[2]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->picSelectMode[2], Qt::Key_Space);
+    EXPECT_EQ(w->page(), 2);
+    EXPECT_TRUE(w->fmeSettei[2]->isVisible());
+
+    QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(w->picSelectMode[3]);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->text(QAccessible::Name), QStringLiteral("その他の設定"));
+    EXPECT_FALSE(tab->state().selected);
+    ASSERT_NE(tab->actionInterface(), nullptr);
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(w->page(), 3);
+    EXPECT_TRUE(w->fmeSettei[3]->isVisible());
+    EXPECT_TRUE(tab->state().selected);
+    EXPECT_TRUE(w->picSelectMode[2]->focusPolicy() & Qt::TabFocus);
 }
 
 // A user changes the memo's colours and the calendar's automatic close with the

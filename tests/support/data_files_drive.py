@@ -239,7 +239,7 @@ def open_manager():
     time.sleep(1)
     subprocess.run(["xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return"], check=True)
     settings = window(SETTINGS)
-    click(need(settings, "label", "その他の設定"))
+    press(settings, "その他の設定", role="page tab")
     press(settings, FILES)
     return window(FILES)
 
