@@ -138,6 +138,9 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     picAvi->setAttribute(Qt::WA_TransparentForMouseEvents);
     picAvi->setStyleSheet(QStringLiteral("background: black"));
     picAvi->hide();
+    // The timers are the window's children, so that whoever drives the window's time finds them.
+    for (QTimer* t : {&Timer1, &Timer2, &timToolBox, &timToolBoxHide, &timEvent})
+        t->setParent(this);
     Timer2.setInterval(4000);
     timToolBox.setInterval(50);
     timToolBoxHide.setInterval(10000);

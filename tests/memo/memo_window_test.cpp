@@ -5,6 +5,7 @@
 #include "memo/sticky_note_board.h"
 #include "memo_fixture.h"
 #include "platform/screen.h"
+#include "support/passing_time.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace rupa {
@@ -158,23 +158,22 @@ TEST_F(MemoWindow, GripReleasedNarrowKeepsTheMinimumWidth) {
 }
 
 TEST_F(MemoWindow, HidesAfterTheChosenMinutesSinceTheLastRebuild) {
+    using namespace std::chrono_literals;
     saveDataSetting(QStringLiteral("frmExpViewLong"), QStringLiteral("3"));
     frmExp memo;
+    test::PassingTime time(env.clock(), {&memo});
     memo.EXPDENGON();
-    EXPECT_TRUE(memo.Timer1->isActive());
-    EXPECT_EQ(memo.Timer1->interval(), 60000);
-    memo.Timer1_Timer();
-    memo.Timer1_Timer();
+    time.pass(2min);
     memo.EXPDENGON(); // a rebuild starts the count again
-    memo.Timer1_Timer();
-    memo.Timer1_Timer();
+    time.pass(2min + 59s);
     EXPECT_TRUE(memo.isVisible());
-    memo.Timer1_Timer();
+    time.pass(1s);
     EXPECT_FALSE(memo.isVisible());
 
     saveDataSetting(QStringLiteral("frmExpViewLong"), QStringLiteral("0"));
     memo.EXPDENGON();
-    EXPECT_FALSE(memo.Timer1->isActive());
+    time.pass(24h);
+    EXPECT_TRUE(memo.isVisible()) << "0 keeps the memo up";
 }
 
 TEST_F(MemoWindow, TallMemoWidensUntilAQuarterOfTheScreen) {
