@@ -118,11 +118,12 @@ TEST_F(SerifuTest, SilentBalloonStillRebuildsTheMemo) {
 TEST_F(SerifuTest, WithTheCalendarOpenTheLineGoesIntoItsTip) {
     calendarOpen = true;
     frmSerifu s(hooks());
+    test::PassingTime time(env.clock(), {&s});
     s.SETSERIFU(kLineSpecialDay, QString());
     EXPECT_EQ(calendarTips, QStringList{QStringLiteral("今日は特別な日です。カレンダーを表示してみて。")});
     EXPECT_FALSE(s.balloonShown());
-    EXPECT_TRUE(s.ShownInCalendar);
-    QTest::qWait(500);
+    time.pass(1min);
+    EXPECT_FALSE(s.balloonShown());
     EXPECT_TRUE(faces.empty()) << "the tray icon does not talk for a line shown in the tip";
 }
 
