@@ -106,6 +106,7 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(kCreatedWidthTwips / tppX(), kCreatedHeightTwips / tppY());
     gOpenCalendar = this;
+    wireTimers();
 
     readCredit();
     BaseHeight = dataSettingInt(QStringLiteral("CalHeight"), 480 * tppY());
@@ -138,30 +139,7 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     picAvi->setAttribute(Qt::WA_TransparentForMouseEvents);
     picAvi->setStyleSheet(QStringLiteral("background: black"));
     picAvi->hide();
-    Timer2.setInterval(4000);
-    timToolBox.setInterval(50);
-    timToolBoxHide.setInterval(10000);
-    timEvent.setInterval(2000);
-    connect(&Timer1, &QTimer::timeout, this, [this] { autoCloseTick(); });
-    connect(&Timer2, &QTimer::timeout, this, [this] {
-        clearHighlights();
-        Timer2.stop();
-    });
-    connect(&timToolBox, &QTimer::timeout, this, [this] { toolboxStep(); });
-    connect(&timToolBoxHide, &QTimer::timeout, this, [this] { toolboxHideCheck(); });
-    connect(&timEvent, &QTimer::timeout, this, [this] { eventTimerTick(); });
-    for (auto& [index, button] : picToolBox->imgButton) {
-        const int i = index;
-        button->onPress = [this] {
-            RestartAutoHide();
-            notePointerMovement(QCursor::pos() + QPoint(1, 0));
-        };
-        button->onHover = [this] {
-            RestartAutoHide();
-            notePointerMovement(QCursor::pos());
-        };
-        button->onAction = [this, i] { pressButton(i); };
-    }
+    wireToolboxButtons();
 
     const QDate today = platform::clock().today();
     QPointer<frmCal> self(this);
@@ -185,6 +163,21 @@ frmCal::frmCal(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
     placeToolbox();
     show();
     setFocus();
+}
+
+void frmCal::wireToolboxButtons() {
+    for (auto& [index, button] : picToolBox->imgButton) {
+        const int i = index;
+        button->onPress = [this] {
+            RestartAutoHide();
+            notePointerMovement(QCursor::pos() + QPoint(1, 0));
+        };
+        button->onHover = [this] {
+            RestartAutoHide();
+            notePointerMovement(QCursor::pos());
+        };
+        button->onAction = [this, i] { pressButton(i); };
+    }
 }
 
 frmCal::~frmCal() {

@@ -161,8 +161,10 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
-    friend struct CalendarTimerProbe; // the timer mechanics' tests
-
+    // The timers' intervals and what each tick does.
+    void wireTimers();
+    // A press or hover on a toolbox button counts as the user's action.
+    void wireToolboxButtons();
     // Moves the toolbox one slide step (the 50 ms tick).
     void toolboxStep();
     void toolboxHideCheck();

@@ -14,6 +14,24 @@
 
 namespace rupa {
 
+void frmCal::wireTimers() {
+    // The timers are the window's children, so that whoever drives the window's time finds them.
+    for (QTimer* t : {&Timer1, &Timer2, &timToolBox, &timToolBoxHide, &timEvent})
+        t->setParent(this);
+    Timer2.setInterval(4000);
+    timToolBox.setInterval(50);
+    timToolBoxHide.setInterval(10000);
+    timEvent.setInterval(2000);
+    connect(&Timer1, &QTimer::timeout, this, [this] { autoCloseTick(); });
+    connect(&Timer2, &QTimer::timeout, this, [this] {
+        clearHighlights();
+        Timer2.stop();
+    });
+    connect(&timToolBox, &QTimer::timeout, this, [this] { toolboxStep(); });
+    connect(&timToolBoxHide, &QTimer::timeout, this, [this] { toolboxHideCheck(); });
+    connect(&timEvent, &QTimer::timeout, this, [this] { eventTimerTick(); });
+}
+
 void frmCal::placeToolbox() {
     if (!picToolBox)
         return;

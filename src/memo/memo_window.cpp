@@ -575,6 +575,10 @@ void frmExp::paintBackground() {
             }
         }
     }
+    drawFrame();
+}
+
+void frmExp::drawFrame() {
     QPainter p(&persistent_);
     p.setPen(textColor(lblExp[0]));
     p.drawRect(0, pxY(frameTopTw_), px(widthTw_) - 1, pxY(frameHeightTw_) - 1);
@@ -583,16 +587,38 @@ void frmExp::paintBackground() {
 }
 
 void frmExp::copyScreenBehind() {
-    // The memo steps aside for a moment so that the copy shows what lies behind it.
+    // The memo steps aside so that the copy shows what lies behind it. The
+    // copy waits for the events that redraw that place; it is not taken here,
+    // since letting events run in the middle of a rebuild could start another.
+    steppingAside_ = true;
     hide();
-    QApplication::processEvents();
+    steppingAside_ = false;
+    if (copyPending_)
+        return;
+    copyPending_ = true;
+    QTimer::singleShot(0, this, [this] { takeScreenBehind(); });
+}
+
+void frmExp::takeScreenBehind() {
+    if (!copyPending_)
+        return; // hidden on purpose meanwhile: it stays hidden
+    copyPending_ = false;
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap behind = screen ? screen->grabWindow(0, x(), y(), width(), height()) : QPixmap();
     if (!behind.isNull()) {
         persistent_ = behind;
         persistent_.setDevicePixelRatio(1.0);
     }
+    drawFrame();
     show();
+}
+
+void frmExp::setVisible(bool visible) {
+    // Hidden on purpose while it stands aside for the copy: the copy is not
+    // taken and the memo not shown again.
+    if (!visible && !steppingAside_)
+        copyPending_ = false;
+    QWidget::setVisible(visible);
 }
 
 void frmExp::paintEvent(QPaintEvent*) {

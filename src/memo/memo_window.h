@@ -78,6 +78,7 @@ public:
     int ResizeStartX = 0;
 
 protected:
+    void setVisible(bool visible) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -99,7 +100,11 @@ private:
     void syncStickyNotes();
     void loadErrandPairs(int count);
     void paintBackground();
+    // See-through: the memo steps aside, and the copy of what lies behind
+    // it is taken as a step of its own once the desktop has had its turn.
     void copyScreenBehind();
+    void takeScreenBehind();
+    void drawFrame();
     void finishMove();
     void errandDoubleClicked(int element);
     void iconReleased(int element, const QPoint& posInIcon);
@@ -127,6 +132,8 @@ private:
     QPixmap persistent_;  // what the memo paints behind its labels
     QPoint dragOffset_;
     bool dragging_ = false;
+    bool steppingAside_ = false; // hidden for the copy of the screen behind
+    bool copyPending_ = false;
 };
 
 // The default picture of an errand (icon 0), size × size pixels.

@@ -57,11 +57,6 @@ void frmExp::finishMove() {
         if (gCalendarOpen && memoHooks().refreshCalendarWindow)
             memoHooks().refreshCalendarWindow();
         copyScreenBehind();
-        QPainter p(&persistent_);
-        p.setPen(lblExp[0]->palette().color(QPalette::WindowText));
-        p.drawRect(0, pxY(frameTopTw_), px(widthTw_) - 1, pxY(frameHeightTw_) - 1);
-        p.end();
-        update();
     }
 }
 

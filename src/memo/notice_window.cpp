@@ -88,8 +88,10 @@ frmExpMes::frmExpMes(QWidget* parent) : QWidget(parent, platform::helperWindowFl
     pal.setColor(QPalette::Disabled, QPalette::WindowText, pal.color(QPalette::Active, QPalette::WindowText));
     Label1->setPalette(pal);
     Label1->hide();
-    Timer1[0].setSingleShot(false);
-    Timer1[1].setSingleShot(false);
+    for (QTimer& t : Timer1) {
+        t.setParent(this); // found with the window's other children
+        t.setSingleShot(false);
+    }
     connect(&Timer1[0], &QTimer::timeout, this, [this] { hideTimerTick(); });
     connect(&Timer1[1], &QTimer::timeout, this, [this] { drawTimerTick(); });
 }

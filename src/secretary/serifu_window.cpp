@@ -66,6 +66,7 @@ frmSerifu::frmSerifu(SerifuHooks hooks, QWidget* parent)
     connect(Command1[1], &QPushButton::clicked, this, [this] { DisplayTicks = 0; });
     connect(Command1[0], &QPushButton::clicked, this, [this] { cancelFarewell(); });
 
+    Timer2.setParent(this); // found with the window's other children
     Timer2.setInterval(100);
     connect(&Timer2, &QTimer::timeout, this, &frmSerifu::Timer2_Timer);
 }

@@ -23,6 +23,8 @@ frmTaskTray::frmTaskTray(QWidget* parent) : QWidget(parent, platform::helperWind
     setObjectName(QStringLiteral("frmTaskTray"));
     platform::keepOffTaskBar(this);
     setWindowTitle(owner_.Caption);
+    for (QTimer& t : Timer1)
+        t.setParent(this); // found with the form's other children
 }
 
 frmTaskTray::~frmTaskTray() {

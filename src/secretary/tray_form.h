@@ -74,15 +74,19 @@ public:
     // and the calendar are shown and raised.
     void comeForward();
 
+    // The add-on menu, then the main timer with one tick at once, so the greeting
+    // and the alarms do not wait a minute (the end of start-up).
+    void startMainTimer();
+    // Watches the pointer five times a second until the next speech or tray
+    // click (after a switch of secretaries).
+    void startIdleTracking();
+
     std::array<QTimer, 2> Timer1; // 0: the main timer, 1: idle tracking
     bool MenuOpen = false;
 
 private:
     // The tray icon and its events, the saving look, the memo's doors.
     void startTray();
-    // The add-on menu, then the main timer with one tick at once, so the greeting
-    // and the alarms do not wait a minute.
-    void startMainTimer();
     void showMemo();
     void menuChosen(QAction* action);
     void freshStartCalendar();

@@ -141,7 +141,7 @@ bool frmTaskTray::ChangeNewHisyoSetting(const QString& userName) {
     }
     afterStartUp();
     if (secretaryActive_)
-        Timer1[1].start();
+        startIdleTracking();
     ApplyHisyoFace(0);
     return swap.outcome == SwapOutcome::Swapped;
 }

@@ -98,6 +98,10 @@ void frmTaskTray::startMainTimer() {
     Timer1_Timer(kMainTimerIndex);
 }
 
+void frmTaskTray::startIdleTracking() {
+    Timer1[1].start(kIdleIntervalMs);
+}
+
 frmSerifu& frmTaskTray::serifu() {
     if (!serifu_) {
         SerifuHooks hooks;

@@ -5,9 +5,12 @@
 #include "memo/sticky_note_board.h"
 #include "memo_fixture.h"
 #include "platform/screen.h"
+#include "support/passing_time.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -158,23 +161,49 @@ TEST_F(MemoWindow, GripReleasedNarrowKeepsTheMinimumWidth) {
 }
 
 TEST_F(MemoWindow, HidesAfterTheChosenMinutesSinceTheLastRebuild) {
+    using namespace std::chrono_literals;
     saveDataSetting(QStringLiteral("frmExpViewLong"), QStringLiteral("3"));
     frmExp memo;
+    test::PassingTime time(env.clock(), {&memo});
     memo.EXPDENGON();
-    EXPECT_TRUE(memo.Timer1->isActive());
-    EXPECT_EQ(memo.Timer1->interval(), 60000);
-    memo.Timer1_Timer();
-    memo.Timer1_Timer();
+    time.pass(2min);
     memo.EXPDENGON(); // a rebuild starts the count again
-    memo.Timer1_Timer();
-    memo.Timer1_Timer();
+    time.pass(2min + 59s);
     EXPECT_TRUE(memo.isVisible());
-    memo.Timer1_Timer();
+    time.pass(1s);
     EXPECT_FALSE(memo.isVisible());
 
     saveDataSetting(QStringLiteral("frmExpViewLong"), QStringLiteral("0"));
     memo.EXPDENGON();
-    EXPECT_FALSE(memo.Timer1->isActive());
+    time.pass(24h);
+    EXPECT_TRUE(memo.isVisible()) << "0 keeps the memo up";
+}
+
+// See-through: the memo steps aside so that its picture is what lies behind
+// it. The copy is taken once the rebuild is over, so that no other event (a
+// click on the tray, a tick that rebuilds the memo again) runs in its middle;
+// then the memo is back, unless it was hidden meanwhile.
+TEST_F(MemoWindow, SeeThroughTakesTheScreenBehindAfterTheRebuild) {
+    saveDataSetting(QStringLiteral("ExpToumei"), QStringLiteral("1"));
+    saveDataSetting(QStringLiteral("ExpBackGrp"), QStringLiteral("1"));
+    QImage back(8, 8, QImage::Format_RGB32);
+    back.fill(Qt::darkGreen);
+    QDir().mkpath(env.programFolder() + QStringLiteral("grp"));
+    ASSERT_TRUE(back.save(env.programFolder() + QStringLiteral("grp/back.bmp"), "BMP"));
+    frmExp memo;
+    ASSERT_TRUE(memo.seeThrough());
+    bool rebuilding = true;
+    bool ranDuringRebuild = false;
+    QTimer::singleShot(0, &memo, [&] { ranDuringRebuild = rebuilding; });
+    memo.EXPDENGON();
+    rebuilding = false;
+    EXPECT_FALSE(ranDuringRebuild) << "an event ran in the middle of the rebuild";
+    EXPECT_TRUE(QTest::qWaitFor([&memo] { return memo.isVisible(); }, 2000));
+
+    memo.EXPDENGON();
+    memo.hide();
+    QTest::qWait(50);
+    EXPECT_FALSE(memo.isVisible()) << "hidden meanwhile, it stays hidden";
 }
 
 TEST_F(MemoWindow, TallMemoWidensUntilAQuarterOfTheScreen) {

@@ -5,6 +5,7 @@
 #include "app/settings_store.h"
 #include "platform/screen.h"
 #include "shell/shell.h"
+#include "support/passing_time.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 
 namespace rupa {
 namespace {
+
+using namespace std::chrono_literals;
 
 class SerifuTest : public ::testing::Test {
 protected:
@@ -65,32 +68,34 @@ TEST_F(SerifuTest, ALineSaidElsewhereKeepsTheBalloonHiddenAndStillEnds) {
     EXPECT_EQ(said, QStringList{QStringLiteral("正午になりました。\r\n昼食はどうしますか。")});
     EXPECT_EQ(shownMs, std::vector<int>{7100});
     // The icon still talks for the line's time, and the line ends as ever.
-    for (int i = 0; i < 71; ++i)
-        s.Timer2_Timer();
+    test::PassingTime time(env.clock(), {&s});
+    time.pass(7099ms);
     EXPECT_FALSE(faces.empty());
+    EXPECT_EQ(ended.count(), 0);
+    time.pass(1ms);
     EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(s.balloonShown());
 }
 
 TEST_F(SerifuTest, ALineStaysItsTicksWhileTheIconTalks) {
     frmSerifu s(hooks());
+    test::PassingTime time(env.clock(), {&s});
     QSignalSpy ended(&s, &frmSerifu::lineEnded);
     s.SETSERIFU(hourChimeLine(12), QString());
     EXPECT_TRUE(s.balloonShown());
-    EXPECT_TRUE(s.Timer2.isActive());
     EXPECT_EQ(s.lblSerifu->text(), QStringLiteral("正午になりました。\r\n昼食はどうしますか。"));
-    EXPECT_EQ(s.DisplayTicks, 71);
-    EXPECT_EQ(s.TalkLength, 21);
     EXPECT_TRUE(s.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(s.layout().tailRight);
     EXPECT_TRUE(s.layout().tailBottom);
-    for (int i = 0; i < 70; ++i)
-        s.Timer2_Timer();
+    // 21 characters and a base of 112: 7.1 seconds.
+    time.pass(7099ms);
     EXPECT_TRUE(s.balloonShown());
     EXPECT_EQ(ended.count(), 0);
-    s.Timer2_Timer();
+    time.pass(1ms);
     EXPECT_FALSE(s.balloonShown());
-    EXPECT_FALSE(s.Timer2.isActive());
     EXPECT_EQ(ended.count(), 1);
+    time.pass(1min);
+    EXPECT_EQ(ended.count(), 1) << "a line ends once";
     // Mouth open on ticks 1, 5, 9 … while 2 × 21 ticks last, shut on 3, 7 …, then only shut.
     ASSERT_GE(faces.size(), 4u);
     EXPECT_EQ(faces[0], 2);
@@ -113,11 +118,12 @@ TEST_F(SerifuTest, SilentBalloonStillRebuildsTheMemo) {
 TEST_F(SerifuTest, WithTheCalendarOpenTheLineGoesIntoItsTip) {
     calendarOpen = true;
     frmSerifu s(hooks());
+    test::PassingTime time(env.clock(), {&s});
     s.SETSERIFU(kLineSpecialDay, QString());
     EXPECT_EQ(calendarTips, QStringList{QStringLiteral("今日は特別な日です。カレンダーを表示してみて。")});
     EXPECT_FALSE(s.balloonShown());
-    EXPECT_TRUE(s.ShownInCalendar);
-    QTest::qWait(500);
+    time.pass(1min);
+    EXPECT_FALSE(s.balloonShown());
     EXPECT_TRUE(faces.empty()) << "the tray icon does not talk for a line shown in the tip";
 }
 
@@ -167,10 +173,12 @@ TEST_F(SerifuTest, StartUpGreetingMovesToTheIconOnceTheDesktopTellsWhere) {
     h.surroundings = surroundings;
     frmSerifu greeting(std::move(h));
     ASSERT_FALSE(calendarOpen);
+    test::PassingTime time(env.clock(), {&greeting});
     greeting.SETSERIFU(kLineGreeting, QString());
     ASSERT_TRUE(greeting.balloonShown());
     iconKnown = true;
-    greeting.Timer2_Timer();
+    time.pass(100ms);
+    ASSERT_TRUE(greeting.balloonShown());
     chime.SETSERIFU(kLineGreeting, QString());
     ASSERT_EQ(chime.lblSerifu->text(), greeting.lblSerifu->text());
     EXPECT_EQ(greeting.geometry(), chime.geometry());
@@ -212,7 +220,11 @@ TEST_F(SerifuTest, StoredPlaceAndDrop) {
     EXPECT_FALSE(s.layout().tailBottom);
     EXPECT_EQ(s.geometry().right() + 1, rightEdge) << "laid out again where it was dropped";
     EXPECT_EQ(s.geometry().top(), 40);
-    EXPECT_TRUE(s.Timer2.isActive());
+    // The question goes by itself like any line.
+    test::PassingTime time(env.clock(), {&s});
+    EXPECT_TRUE(s.balloonShown());
+    time.pass(1min);
+    EXPECT_FALSE(s.balloonShown());
 }
 
 TEST_F(SerifuTest, DraggingWithTheMouseStoresThePlace) {
@@ -236,10 +248,12 @@ TEST_F(SerifuTest, FarewellButtonsCountDownAndCancel) {
     s.SETSERIFU(kLineFarewell, QString());
     EXPECT_TRUE(s.farewellButtonsShown());
     EXPECT_EQ(s.Command1[0]->text(), QStringLiteral("終了中止  (ESC)"));
-    EXPECT_EQ(s.DisplayTicks, static_cast<int>(s.lblSerifu->text().size()) / 3);
-    s.Timer2_Timer();
+    // The farewell lasts a tenth of a second for every three characters.
+    const int ticks = static_cast<int>(s.lblSerifu->text().size()) / 3;
+    test::PassingTime time(env.clock(), {&s});
+    time.pass(100ms);
     EXPECT_EQ(s.Command1[1]->text(),
-              QStringLiteral("終了 後 ") + QString::number((s.DisplayTicks + 9) / 10) + QStringLiteral("秒"));
+              QStringLiteral("終了 後 ") + QString::number((ticks + 9) / 10) + QStringLiteral("秒"));
     // Dragging is off while the buttons show.
     QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(dataSetting(QStringLiteral("SerifuLeftdef")).isEmpty());
@@ -256,9 +270,11 @@ TEST_F(SerifuTest, FarewellEndsAtOnceWithItsButton) {
     frmSerifu s(hooks());
     QSignalSpy ended(&s, &frmSerifu::lineEnded);
     s.SETSERIFU(kLineFarewell, QString());
+    test::PassingTime time(env.clock(), {&s});
     s.Command1[1]->click();
-    s.Timer2_Timer();
+    time.pass(100ms);
     EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(s.balloonShown());
     EXPECT_FALSE(s.tmpCancel);
 }
 

@@ -194,13 +194,22 @@ TEST_F(TrayFormTest, EventsAreIgnoredWhileEndingOrDisabled) {
     EXPECT_EQ(memoShown, 0);
 }
 
-TEST_F(TrayFormTest, AClickStopsTheIdleTrackerAndRestoresTheFace) {
-    tray.Timer1[1].start(200);
-    tray.owner().showTrayFace(tray.owner().Faces.imgUsingFace[kFaceTalking], QString());
+// While the pointer is watched (after a switch of secretaries) the first
+// click brings back the face and the tip; the watch ends with it, so a later
+// click leaves the icon as it is.
+TEST_F(TrayFormTest, AClickEndsThePointerWatchAndRestoresTheFaceOnce) {
+    const QString talking = tray.owner().Faces.imgUsingFace[kFaceTalking];
+    ASSERT_NE(talking, builtInFace(FaceSet::Pumiro, 0));
+    tray.startIdleTracking();
+    tray.owner().showTrayFace(talking, QString());
     icon->click(TrayMouse::LeftUp);
-    EXPECT_FALSE(tray.Timer1[1].isActive());
     EXPECT_EQ(icon->picture(), builtInFace(FaceSet::Pumiro, 0));
     EXPECT_EQ(icon->tip(), tray.owner().Caption);
+
+    tray.owner().showTrayFace(talking, QStringLiteral("話し中"));
+    icon->click(TrayMouse::LeftUp);
+    EXPECT_EQ(icon->picture(), talking);
+    EXPECT_EQ(icon->tip(), QStringLiteral("話し中"));
 }
 
 TEST_F(TrayFormTest, TipAndSavingLook) {

@@ -2,14 +2,18 @@
 #include "data/data_set.h"
 #include "secretary/serifu_window.h"
 #include "shell/shell.h"
+#include "support/passing_time.h"
 #include "support/test_env.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace rupa {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The tray form's main timer over real data files: no window but the balloon exists.
 class TrayTimerTest : public ::testing::Test {
@@ -57,34 +61,70 @@ protected:
 TEST_F(TrayTimerTest, FreshStartGreetsBacksUpAndShowsTheCalendarOnABirthday) {
     addSchedule(QStringLiteral("Sch 12/ 12"), QStringLiteral("uさんの誕生日"), QStringLiteral("IC0"));
     saveAll();
-    tray.Timer1_Timer(kMainTimerIndex); // 09:00:00, no tick before
+    test::PassingTime time(env.clock(), {&tray, &tray.serifu()});
+    tray.startMainTimer(); // 09:00:00, no tick before
     EXPECT_EQ(memoRebuilt, 1);
     EXPECT_TRUE(said().startsWith(QStringLiteral("おはようございます。 \r\n本日は1件の予定が入ってます。")));
+    EXPECT_TRUE(tray.serifu().balloonShown());
     EXPECT_TRUE(QFileInfo::exists(env.programFolder() + QStringLiteral("u/BackUp/Schedule.his.ba0")));
     EXPECT_EQ(calendarShown, 1);
-    EXPECT_TRUE(tray.Timer1[0].isActive());
-    EXPECT_EQ(tray.Timer1[0].interval(), 10) << "the next tick just after 09:01";
+
+    // The user works on; the hour is told just after it begins, not a moment before.
+    const QString chime = QStringLiteral("10時になりました。");
+    for (int i = 0; i < 5; ++i) {
+        QCursor::setPos(QCursor::pos() + QPoint(1, 0));
+        time.pass(10min);
+    }
+    QCursor::setPos(QCursor::pos() + QPoint(1, 0));
+    time.pass(10min + 9ms);
+    EXPECT_NE(said(), chime);
+    time.pass(1ms);
+    EXPECT_EQ(said(), chime);
+    EXPECT_TRUE(tray.serifu().balloonShown());
+    EXPECT_EQ(calendarShown, 1) << "the birthday's calendar comes once a day";
 }
 
 TEST_F(TrayTimerTest, AnOrdinaryDayNeedsNoCalendarAndTheHourChimes) {
     addSchedule(QStringLiteral("Sch 2026/ 12/ 12"), QStringLiteral("企画会議"));
     saveAll();
     env.clock().set(QDateTime(QDate(2026, 12, 12), QTime(9, 59, 5)));
-    tray.Timer1_Timer(kMainTimerIndex);
+    test::PassingTime time(env.clock(), {&tray, &tray.serifu()});
+    tray.startMainTimer();
     EXPECT_TRUE(said().contains(QStringLiteral("本日は1件の予定が入ってます。")));
     EXPECT_EQ(calendarShown, 0);
-    env.clock().set(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 5)));
-    tray.Timer1_Timer(kMainTimerIndex);
+    time.pass(1min);
     EXPECT_EQ(said(), QStringLiteral("10時になりました。"));
-    EXPECT_EQ(tray.owner().LastHour, 10);
     EXPECT_EQ(memoRebuilt, 1) << "only the greeting rebuilt the memo";
 }
 
-TEST_F(TrayTimerTest, TheIdleTrackerOnlyCounts) {
+// Watching the pointer five times a second reads no file: a schedule another
+// computer wrote shows in the open memo at the next minute.
+TEST_F(TrayTimerTest, ThePointerWatchLeavesTheFilesToTheMinute) {
+    addSchedule(QStringLiteral("Sch 2026/ 12/ 12"), QStringLiteral("企画会議"));
     saveAll();
-    tray.Timer1_Timer(kIdleTimerIndex);
-    EXPECT_EQ(memoRebuilt, 0);
-    EXPECT_FALSE(tray.Timer1[0].isActive());
+    const QByteArray before = env.readFile(QStringLiteral("u/Schedule.his"));
+    addSchedule(QStringLiteral("Sch 2026/ 12/ 13"), QStringLiteral("出張"));
+    saveAll();
+    const QByteArray written = env.readFile(QStringLiteral("u/Schedule.his"));
+    ASSERT_NE(before, written);
+    env.writeFile(QStringLiteral("u/Schedule.his"), before);
+
+    QWidget memo;
+    memo.show();
+    tray.links().memo = [&memo]() -> QWidget* { return &memo; };
+    test::PassingTime time(env.clock(), {&tray, &tray.serifu()});
+    tray.startMainTimer();
+    time.pass(50s); // the greeting is over
+    ASSERT_FALSE(tray.serifu().balloonShown());
+    const int rebuilt = memoRebuilt;
+
+    tray.startIdleTracking();
+    env.writeFile(QStringLiteral("u/Schedule.his"), written);
+    time.pass(10s);
+    EXPECT_EQ(memoRebuilt, rebuilt);
+    EXPECT_FALSE(tray.serifu().balloonShown());
+    time.pass(10ms); // 09:01:00.010
+    EXPECT_EQ(memoRebuilt, rebuilt + 1);
 }
 
 } // namespace

@@ -107,7 +107,6 @@ TEST(SecondCopy, RunningTrayShowsItsMemoAndCalendar) {
         EXPECT_TRUE(waitFor([&] { return tray.links().calendar() && memo->isVisible(); }));
         EXPECT_TRUE(QFileInfo(other.socketPath()).absolutePath() ==
                     QFileInfo(runtime.path()).absoluteFilePath());
-        tray.Timer1[0].stop();
     }
     gEnding = false;
     if (previousRuntime.isEmpty())

@@ -9,15 +9,16 @@
 #include "calendar/calendar_toolbox.h"
 #include "memo/fortunes.h"
 #include "memo/notice_window.h"
+#include "support/passing_time.h"
 #include "support/schedule_set_fixture.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
@@ -26,20 +27,9 @@
 
 namespace rupa {
 
-// The calendar's timers, for the tests of their own mechanics.
-struct CalendarTimerProbe {
-    static bool autoCloseCounting(const frmCal& c) { return c.Timer1.isActive(); }
-    static bool sliding(const frmCal& c) { return c.timToolBox.isActive(); }
-    static bool hideCheckWaiting(const frmCal& c) { return c.timToolBoxHide.isActive(); }
-    static bool eventWaiting(const frmCal& c) { return c.timEvent.isActive(); }
-    // The toolbox timer's tick.
-    static void slideStep(frmCal& c) { c.toolboxStep(); }
-    static void pointerMoved(frmCal& c, QPoint screenPos) { c.notePointerMovement(screenPos); }
-    // What the hide check finds when the pointer has left the window.
-    static void pointerLeft(frmCal& c) { c.PointerOver = false; }
-};
-
 namespace {
+
+using namespace std::chrono_literals;
 
 struct CalendarWindowTest : test::ScheduleSetFixture {
     int savedMode = gWeekDesignMode;
@@ -225,24 +215,34 @@ TEST_F(CalendarWindowTest, ADrawingFinishesBeforeAnyOtherEventRuns) {
     EXPECT_EQ(visibleCells(c), 31);
 }
 
-TEST_F(CalendarWindowTest, TheToolboxSlidesInAndOutInTenSteps) {
+// The pointer over the window brings the toolbox down in ten steps of 50 ms;
+// it stays while the pointer stays and goes up again within ten seconds of
+// the pointer leaving.
+TEST_F(CalendarWindowTest, TheToolboxSlidesInUnderThePointerAndOutAfterItLeaves) {
     frmCal& c = open();
+    test::PassingTime time(env.clock(), {&c});
     const int h = c.toolbox()->height();
     EXPECT_EQ(c.toolbox()->y(), -h);
     EXPECT_EQ(c.toolbox()->x(), c.width() - c.toolbox()->width());
-    CalendarTimerProbe::pointerMoved(c, QPoint(-7, -7));
-    EXPECT_TRUE(CalendarTimerProbe::sliding(c));
+    time.pass(1min);
+    EXPECT_EQ(c.toolbox()->y(), -h) << "no pointer, no toolbox";
+
+    const QPoint over = c.resizeGrip().center();
+    QCursor::setPos(c.mapToGlobal(over));
+    QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(c.mapToGlobal(over)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&c, &move);
     for (int depth = 1; depth <= 11; ++depth) {
-        CalendarTimerProbe::slideStep(c);
+        time.pass(50ms);
         EXPECT_EQ(c.toolbox()->y(), depth == 11 ? 0 : -h * (10 - depth) / 10) << depth;
     }
-    EXPECT_TRUE(CalendarTimerProbe::hideCheckWaiting(c));
-    CalendarTimerProbe::slideStep(c); // held in full view
-    EXPECT_EQ(c.toolbox()->y(), 0);
-    EXPECT_FALSE(CalendarTimerProbe::sliding(c));
-    CalendarTimerProbe::pointerLeft(c);
-    for (int i = 0; i < 12; ++i)
-        CalendarTimerProbe::slideStep(c);
+    time.pass(1min);
+    EXPECT_EQ(c.toolbox()->y(), 0) << "held in full view while the pointer is over the window";
+
+    QCursor::setPos(c.frameGeometry().bottomRight() + QPoint(50, 50));
+    time.pass(10s);
+    EXPECT_EQ(c.toolbox()->y(), -h) << "gone within ten seconds of the pointer leaving";
+    time.pass(1min);
     EXPECT_EQ(c.toolbox()->y(), -h);
 }
 
@@ -271,20 +271,24 @@ TEST_F(CalendarWindowTest, ResizingByTheGripStopsAt480And240) {
 TEST_F(CalendarWindowTest, ClosesAfterHalfTheChosenTimeLeftAlone) {
     saveDataSetting(QStringLiteral("HowLongShowCal"), QStringLiteral("4000"));
     frmCal& c = open();
-    QTest::qWait(1200);
+    test::PassingTime time(env.clock(), {&c});
+    time.pass(1200ms);
     ASSERT_TRUE(cal && c.isVisible());
     c.nextPage();
-    QElapsedTimer alone;
-    alone.start();
-    QTest::qWait(1200);
+    time.pass(1999ms);
     ASSERT_TRUE(cal && c.isVisible()) << "turning the page started the count again";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !cal || !cal->isVisible(); }, 5000));
-    EXPECT_GE(alone.elapsed(), 1800) << "five ticks of a tenth of the time, each up to 5% early";
+    EXPECT_TRUE(gCalendarOpen);
+    time.pass(1ms);
+    EXPECT_TRUE(!cal || !cal->isVisible()) << "five ticks of a tenth of the time after the last action";
     EXPECT_FALSE(gCalendarOpen);
 }
 
 TEST_F(CalendarWindowTest, NoAutomaticCloseWhenTheTimeIsZero) {
-    EXPECT_FALSE(CalendarTimerProbe::autoCloseCounting(open()));
+    frmCal& c = open();
+    test::PassingTime time(env.clock(), {&c});
+    time.pass(1h);
+    EXPECT_TRUE(cal && c.isVisible());
+    EXPECT_TRUE(gCalendarOpen);
 }
 
 TEST_F(CalendarWindowTest, WeekPagingCrossesMonthsBothWays) {
@@ -432,18 +436,22 @@ TEST_F(CalendarWindowTest, TodaysEventNeedsItsPicture) {
     calendarHooks().announceEvent = [&spoken](int event, const QString&) { spoken << event; };
     {
         frmCal& c = open();
+        test::PassingTime time(env.clock(), {&c});
+        time.pass(1min);
         EXPECT_EQ(c.pendingEvent(), 0);
-        EXPECT_FALSE(CalendarTimerProbe::eventWaiting(c));
+        EXPECT_TRUE(c.headingLabel(0).visible) << "the ordinary design stays";
         EXPECT_TRUE(spoken.isEmpty());
         c.closeCalendar();
         delete cal.data();
     }
     picture(QStringLiteral("grp/month/13.bmp"));
     frmCal& c = open();
+    test::PassingTime time(env.clock(), {&c});
     EXPECT_EQ(spoken, QList<int>{1});
-    EXPECT_EQ(c.pendingEvent(), 2);
-    EXPECT_TRUE(CalendarTimerProbe::eventWaiting(c));
-    EXPECT_TRUE(QTest::qWaitFor([&c] { return !CalendarTimerProbe::eventWaiting(c); }, 4000));
+    time.pass(1999ms);
+    EXPECT_EQ(c.pendingEvent(), 2) << "two seconds of the secretary's words first";
+    EXPECT_TRUE(c.headingLabel(0).visible);
+    time.pass(1ms);
     // The event design hides the header; the day numbers come back over it.
     EXPECT_FALSE(c.headingLabel(0).visible);
     EXPECT_EQ(visibleCells(c), 31);
@@ -601,7 +609,11 @@ struct TimerEventCounter : QObject {
 TEST_F(CalendarWindowTest, AnIdleCalendarHardlyWakesUp) {
     frmCal& c = open();
     c.show();
-    CalendarTimerProbe::pointerMoved(c, QPoint(-5, -5)); // the toolbox slides in and then rests
+    const QPoint over = c.resizeGrip().center();
+    QCursor::setPos(c.mapToGlobal(over)); // the toolbox slides in and then rests
+    QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(c.mapToGlobal(over)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&c, &move);
     QTest::qWait(1500);
     TimerEventCounter counter;
     qApp->installEventFilter(&counter);
@@ -785,50 +797,6 @@ TEST(DayMenu, CaptionsUseTheRangesLastDayAndFirstWeek) {
     EXPECT_EQ(items[6], QStringLiteral("毎週 木曜日の予定"));
     EXPECT_EQ(DayMenuCaptions(QDate(2026, 12, 17), QDate(2026, 12, 17), true)[0],
               QStringLiteral("令和 8年 12月 17日の予定"));
-}
-
-TEST(NoticePlacement, SidesFollowTheScreenEdgesAndDirection) {
-    const QSize screen(1280, 800), label(180, 60);
-    const struct {
-        QPoint anchor;
-        int direction;
-        QPoint topLeft;
-        bool right, bottom;
-    } cases[] = {
-        {{100, 100}, 0, {100, 100}, false, false},
-        {{1200, 100}, 0, {1200 - 264, 100}, true, false}, // near the right edge: 84 px plus the width
-        {{1200, 100}, 1, {1200 - 204, 100 - 84}, true, true},
-        {{100, 780}, 0, {100, 780 - 144}, false, true},
-        {{100, 30}, 3, {100, 30}, false, false}, // would leave the screen above: stays below
-        {{900, 700}, 4, {696, 616}, true, true},
-        {{100, 100}, 4, {100, 100}, false, false},
-    };
-    for (const auto& c : cases) {
-        const NoticePlacement p = PlaceNotice(c.anchor, label, c.direction, screen);
-        EXPECT_EQ(p.topLeft, c.topLeft) << c.anchor.x() << "," << c.anchor.y() << " d" << c.direction;
-        EXPECT_EQ(p.tailRight, c.right);
-        EXPECT_EQ(p.tailBottom, c.bottom);
-    }
-    EXPECT_EQ(NoticeRadius(84), 16);
-    EXPECT_EQ(NoticeRadius(30), 11);
-    EXPECT_EQ(NoticeHideMs(QString(20, QLatin1Char('x'))), 3000);
-}
-
-TEST(NoticeWindow, TheSameTextKeepsItsTimeAndMovingOverItHides) {
-    frmExpMes notice;
-    notice.SETUP(nullptr);
-    notice.ExpMES(QStringLiteral("一二三四五六七八九十一二三四五六七八九十"), 1500, 1500, 0, 0);
-    EXPECT_EQ(notice.Timer1[0].interval(), 3000);
-    EXPECT_TRUE(notice.isVisible());
-    QTest::qWait(50);
-    const int left = notice.Timer1[0].remainingTime();
-    notice.ExpMES(QStringLiteral("一二三四五六七八九十一二三四五六七八九十"), 1500, 1500, 0, 0);
-    EXPECT_LE(notice.Timer1[0].remainingTime(), left);
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(notice.Label1, &move);
-    EXPECT_FALSE(notice.isVisible());
-    EXPECT_TRUE(notice.Label1->text().isEmpty());
 }
 
 } // namespace
