@@ -3,11 +3,33 @@
 #include "data/date_code.h"
 
 #include <QList>
+#include <charconv>
 
 namespace rupa::exchange {
 
 IcsHorizon defaultHorizon(const QDate& today) {
     return {QDate(today.year() - 1, 1, 1), QDate(today.year() + 5, 12, 31)};
+}
+
+QString onceCode(const QDate& day) {
+    if (!day.isValid() || day.year() < 1)
+        return codeOnce(day.year(), day.month(), day.day());
+    // "Sch 2026/ 3/ 14": each number after a blank, as the code makers write it.
+    char16_t buf[24] = {u'S', u'c', u'h'};
+    qsizetype n = 3;
+    const auto put = [&](int value) {
+        char digits[8];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        buf[n++] = u' ';
+        for (const char* p = digits; p < end; ++p)
+            buf[n++] = char16_t(*p);
+    };
+    put(day.year());
+    buf[n++] = u'/';
+    put(day.month());
+    buf[n++] = u'/';
+    put(day.day());
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 std::optional<CodeParts> parseCode(const QString& baseCode) {
