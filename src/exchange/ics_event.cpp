@@ -39,23 +39,37 @@ QString timesField(const QList<QTime>& times) {
 
 } // namespace
 
+QString standardNaiyou(const EventFields& f) {
+    if (f.description.isEmpty())
+        return f.summary;
+    QString text = f.summary + QLatin1String("\r\n");
+    if (f.description.contains(QLatin1Char('\n')))
+        text += QString(f.description).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    else
+        text += f.description;
+    return text;
+}
+
+QString standardTime(const EventFields& f) {
+    return timesField(f.times.mid(0, 2));
+}
+
+QString standardCommand(const EventFields& f) {
+    QString command;
+    if (f.startLead >= 0)
+        command = alarmEntry(f.startLead);
+    if (f.endLead >= 0)
+        command += QString::fromUtf16(kAlarmDivider) + alarmEntry(f.endLead);
+    return command;
+}
+
 OneData recordFromStandard(const EventFields& f) {
     OneData r;
-    r.Naiyou = f.summary;
-    if (!f.description.isEmpty()) {
-        r.Naiyou += QLatin1String("\r\n");
-        if (f.description.contains(QLatin1Char('\n')))
-            r.Naiyou += QString(f.description).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        else
-            r.Naiyou += f.description;
-    }
+    r.Naiyou = standardNaiyou(f);
     r.SetDate = f.code;
-    r.Time = timesField(f.times.mid(0, 2));
+    r.Time = standardTime(f);
     r.Kikan = f.noticeDays >= 0 ? f.noticeDays + 1 : 0;
-    if (f.startLead >= 0)
-        r.Command = alarmEntry(f.startLead);
-    if (f.endLead >= 0)
-        r.Command += QString::fromUtf16(kAlarmDivider) + alarmEntry(f.endLead);
+    r.Command = standardCommand(f);
     return r;
 }
 

@@ -37,36 +37,40 @@ QString escapeText(const QString& text) {
 IcsWriter& IcsWriter::addText(QStringView text, bool escape) {
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
+    room(3 * n); // at most three octets (or an escape's two) for each UTF-16 unit
+    char* to = out_.data() + used_;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = s[i];
         if (u < 0x80) {
             if (escape && (u == u'\\' || u == u';' || u == u',')) {
-                line_.push_back('\\');
-                line_.push_back(char(u));
+                *to++ = '\\';
+                *to++ = char(u);
             } else if (escape && (u == u'\r' || u == u'\n')) {
-                line_.append("\\n", 2);
+                *to++ = '\\';
+                *to++ = 'n';
                 if (u == u'\r' && i + 1 < n && s[i + 1] == u'\n')
                     ++i;
             } else {
-                line_.push_back(char(u));
+                *to++ = char(u);
             }
         } else if (u < 0x800) {
-            line_.push_back(char(0xC0 | (u >> 6)));
-            line_.push_back(char(0x80 | (u & 0x3F)));
+            *to++ = char(0xC0 | (u >> 6));
+            *to++ = char(0x80 | (u & 0x3F));
         } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
             const char32_t c = QChar::surrogateToUcs4(u, s[++i]);
-            line_.push_back(char(0xF0 | (c >> 18)));
-            line_.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            line_.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            line_.push_back(char(0x80 | (c & 0x3F)));
+            *to++ = char(0xF0 | (c >> 18));
+            *to++ = char(0x80 | ((c >> 12) & 0x3F));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
         } else if (QChar::isSurrogate(u)) {
-            line_.push_back('?'); // half a pair says nothing; as the UTF-8 encoder writes it
+            *to++ = '?'; // half a pair says nothing; as the UTF-8 encoder writes it
         } else {
-            line_.push_back(char(0xE0 | (u >> 12)));
-            line_.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-            line_.push_back(char(0x80 | (u & 0x3F)));
+            *to++ = char(0xE0 | (u >> 12));
+            *to++ = char(0x80 | ((u >> 6) & 0x3F));
+            *to++ = char(0x80 | (u & 0x3F));
         }
     }
+    used_ = to - out_.data();
     return *this;
 }
 
@@ -82,32 +86,34 @@ IcsWriter& IcsWriter::addNumber(qint64 n) {
     } while (v != 0);
     if (negative)
         *--p = '-';
-    line_.append(p, size_t(end - p));
-    return *this;
+    return add(QByteArrayView(p, end - p));
 }
 
 // Folds before any character that would take a physical line past 75
 // octets; a continuation line's blank counts, so it holds 74 more.
 void IcsWriter::end() {
-    const char* p = line_.data();
-    const qsizetype n = qsizetype(line_.size());
-    const qsizetype needed = out_.size() + n + 3 * (n / 74 + 1) + 2;
-    if (out_.capacity() < needed)
-        out_.reserve(std::max(needed, 2 * out_.capacity()));
-    qsizetype at = 0;
-    qsizetype room = 75;
-    while (n - at > room) {
-        qsizetype cut = at + room;
-        while (cut > at + 1 && (uchar(p[cut]) & 0xC0) == 0x80)
-            --cut; // never inside a character
-        out_.append(p + at, cut - at);
-        out_.append("\r\n ", 3);
-        at = cut;
-        room = 74;
+    const qsizetype n = used_ - lineStart_;
+    if (n > 75) {
+        folding_.assign(out_.constData() + lineStart_, size_t(n));
+        used_ = lineStart_;
+        room(n + 3 * (n / 74 + 1));
+        const char* p = folding_.data();
+        qsizetype at = 0;
+        qsizetype fits = 75;
+        while (n - at > fits) {
+            qsizetype cut = at + fits;
+            while (cut > at + 1 && (uchar(p[cut]) & 0xC0) == 0x80)
+                --cut; // never inside a character
+            put(p + at, cut - at);
+            put("\r\n ", 3);
+            at = cut;
+            fits = 74;
+        }
+        put(p + at, n - at);
     }
-    out_.append(p + at, n - at);
-    out_.append("\r\n", 2);
-    line_.clear();
+    room(2);
+    put("\r\n", 2);
+    lineStart_ = used_;
 }
 
 void appendContentLine(QByteArray& out, const QString& line) {

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,16 +29,19 @@ void appendProperty(QByteArray& out, const char* name, const QString& value, boo
 // as UTF-8 (with its escapes) and then folded as it is copied out.
 class IcsWriter {
 public:
-    IcsWriter() { line_.reserve(256); }
-    explicit IcsWriter(qsizetype expectedBytes) : IcsWriter() { out_.reserve(expectedBytes); }
+    IcsWriter() = default;
+    explicit IcsWriter(qsizetype expectedBytes) { out_.resize(expectedBytes); }
 
-    // A line piece by piece: the pieces are appended, end() writes the line.
+    // A line piece by piece, written in place: the pieces are appended,
+    // end() folds the line where it is too long and ends it.
     IcsWriter& add(QByteArrayView ascii) {
-        line_.append(ascii.data(), size_t(ascii.size()));
+        room(ascii.size());
+        put(ascii.data(), ascii.size());
         return *this;
     }
     IcsWriter& add(char c) {
-        line_.push_back(c);
+        room(1);
+        out_.data()[used_++] = c;
         return *this;
     }
     IcsWriter& addText(QStringView text, bool escape);
@@ -49,12 +53,26 @@ public:
         add(name).add(':').addText(value, escape).end();
     }
 
-    qsizetype size() const { return out_.size(); }
-    QByteArray take() { return std::move(out_); }
+    qsizetype size() const { return used_; }
+    QByteArray take() {
+        out_.truncate(used_);
+        used_ = lineStart_ = 0;
+        return std::move(out_);
+    }
 
 private:
-    std::string line_;
-    QByteArray out_;
+    void room(qsizetype count) {
+        if (used_ + count + 2 > out_.size())
+            out_.resize(std::max(used_ + count + 2, 2 * out_.size() + 256));
+    }
+    void put(const char* bytes, qsizetype count) {
+        std::memcpy(out_.data() + used_, bytes, size_t(count));
+        used_ += count;
+    }
+    QByteArray out_; // written up to used_, the rest room to grow
+    qsizetype used_ = 0;
+    qsizetype lineStart_ = 0; // where the line being written starts
+    std::string folding_;     // a long line while it is folded
 };
 
 // Why bytes cannot be an iCalendar file at the text level, or an empty text

@@ -3,6 +3,7 @@
 #include "data/date_code.h"
 
 #include <QList>
+#include <QVarLengthArray>
 #include <charconv>
 
 namespace rupa::exchange {
@@ -17,6 +18,8 @@ QString onceCode(const QDate& day) {
     // "Sch 2026/ 3/ 14": each number after a blank, as the code makers write it.
     char16_t buf[24] = {u'S', u'c', u'h'};
     qsizetype n = 3;
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
     const auto put = [&](int value) {
         char digits[8];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -24,16 +27,16 @@ QString onceCode(const QDate& day) {
         for (const char* p = digits; p < end; ++p)
             buf[n++] = char16_t(*p);
     };
-    put(day.year());
+    put(y);
     buf[n++] = u'/';
-    put(day.month());
+    put(m);
     buf[n++] = u'/';
-    put(day.day());
+    put(d);
     return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 std::optional<CodeParts> parseCode(const QString& baseCode) {
-    QList<int> n;
+    QVarLengthArray<int, 8> n;
     for (qsizetype i = 0; i < baseCode.size();) {
         if (!baseCode[i].isDigit() || baseCode[i].unicode() > '9') {
             ++i;
@@ -93,8 +96,10 @@ std::optional<CodeParts> parseCode(const QString& baseCode) {
 
 QString codeOf(const CodeParts& p) {
     switch (p.kind) {
-    case KindOnce:
-        return codeOnce(p.year, p.month, p.day);
+    case KindOnce: {
+        const QDate day(p.year, p.month, p.day);
+        return day.isValid() ? onceCode(day) : codeOnce(p.year, p.month, p.day);
+    }
     case KindYearly:
         return codeYearly(p.month, p.day);
     case KindYearlyWeekday:
