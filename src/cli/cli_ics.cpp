@@ -152,8 +152,7 @@ int importIcs(Context& c) {
         return 1;
     }
     const exchange::IcsHorizon horizon = exchange::defaultHorizon(platform::clock().today());
-    const exchange::IcsImportResult plan =
-        exchange::planIcsImport(file.read(exchange::kMaxIcsBytes + 1), horizon);
+    exchange::IcsImportResult plan = exchange::planIcsImport(file.read(exchange::kMaxIcsBytes + 1), horizon);
     if (!plan.ok()) {
         *c.err << command << ": " << shownArgument(path) << ": " << plan.error << "; nothing was written\n";
         return 1;
@@ -200,8 +199,8 @@ int importIcs(Context& c) {
         }
     }
     const SaveResult saved = target->Commit([&](DATACLASS& f) {
-        for (const OneData& r : plan.plan.records)
-            f.addLoadedRecord(std::make_shared<OneData>(r));
+        for (OneData& r : plan.plan.records) // moved: the plan is not used again but for its count
+            f.addLoadedRecord(std::make_shared<OneData>(std::move(r)));
         return ChangeResult::Applied;
     });
     if (!saved.ok()) {

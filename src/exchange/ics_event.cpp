@@ -42,8 +42,12 @@ QString timesField(const QList<QTime>& times) {
 QString standardNaiyou(const EventFields& f) {
     if (f.description.isEmpty())
         return f.summary;
-    QString text = f.summary + QLatin1String("\r\n");
-    if (f.description.contains(QLatin1Char('\n')))
+    const qsizetype breaks = f.description.count(QLatin1Char('\n'));
+    QString text;
+    text.reserve(f.summary.size() + 2 + f.description.size() + breaks);
+    text += f.summary;
+    text += QLatin1String("\r\n");
+    if (breaks > 0)
         text += QString(f.description).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     else
         text += f.description;

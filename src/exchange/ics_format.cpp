@@ -196,10 +196,11 @@ bool splitLine(QByteArrayView line, IcsLine& into) {
         ++n;
     if (n == 0 || n == line.size() || (line[n] != ';' && line[n] != ':'))
         return false;
-    into.name = line.first(n);
+    into.at = line.data();
+    into.nameSize = qint32(n);
     if (line[n] == ':') {
-        into.params = QByteArrayView();
-        into.value = line.sliced(n + 1);
+        into.paramsSize = -1;
+        into.valueSize = qint32(line.size() - n - 1);
         return true;
     }
     // Parameter values may hold ":" and ";" inside double quotes.
@@ -209,8 +210,8 @@ bool splitLine(QByteArrayView line, IcsLine& into) {
         if (c == '"')
             quoted = !quoted;
         else if (c == ':' && !quoted) {
-            into.params = line.sliced(n + 1, i - n - 1);
-            into.value = line.sliced(i + 1);
+            into.paramsSize = qint32(i - n - 1);
+            into.valueSize = qint32(line.size() - i - 1);
             return true;
         }
     }
@@ -284,8 +285,8 @@ IcsText readIcsText(const QByteArray& bytes) {
         content.lineNo = startNo;
         if (!splitLine(line, content))
             return fail(QStringLiteral("line %1: not a property line (broken folding?)").arg(startNo));
-        if (text.lines.empty() && !(icsNameIs(content.name, "BEGIN") &&
-                                    icsNameIs(content.value, "VCALENDAR") && content.params.isEmpty()))
+        if (text.lines.empty() && !(icsNameIs(content.name(), "BEGIN") &&
+                                    icsNameIs(content.value(), "VCALENDAR") && content.paramsSize < 0))
             return fail(QStringLiteral("line %1: the file does not begin with BEGIN:VCALENDAR").arg(startNo));
         text.lines.push_back(content);
     }
@@ -326,28 +327,34 @@ QString icsShown(QByteArrayView text) {
     return QString::fromUtf8(text.first(std::min<qsizetype>(text.size(), 40)));
 }
 
+void appendUnescaped(QByteArray& out, QByteArrayView value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const qsizetype slash = value.indexOf('\\', i);
+        if (slash < 0) {
+            out.append(value.sliced(i));
+            return;
+        }
+        out.append(value.sliced(i, slash - i));
+        i = slash;
+        const char next = slash + 1 < value.size() ? value[slash + 1] : '\0';
+        if (next == 'n' || next == 'N') {
+            out.append('\n');
+            ++i;
+        } else if (next == '\\' || next == ';' || next == ',') {
+            out.append(next);
+            ++i;
+        } else {
+            out.append('\\');
+        }
+    }
+}
+
 QString unescapeText(QByteArrayView value) {
     if (!value.contains('\\'))
         return QString::fromUtf8(value);
     QByteArray plain;
     plain.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c != '\\' || i + 1 == value.size()) {
-            plain.append(c);
-            continue;
-        }
-        const char next = value[i + 1];
-        if (next == 'n' || next == 'N') {
-            plain.append('\n');
-            ++i;
-        } else if (next == '\\' || next == ';' || next == ',') {
-            plain.append(next);
-            ++i;
-        } else {
-            plain.append(c);
-        }
-    }
+    appendUnescaped(plain, value);
     return QString::fromUtf8(plain);
 }
 

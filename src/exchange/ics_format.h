@@ -81,12 +81,25 @@ private:
 // VCALENDAR around it all.
 QString checkIcsText(const QByteArray& bytes);
 
-// One unfolded content line. The views point into IcsText::unfolded.
+// One unfolded content line: where it lies and where its parts end (kept
+// small, for a file has a line for every property).
 struct IcsLine {
-    QByteArrayView name;   // as written (names are compared without regard to case)
-    QByteArrayView params; // what stands between the name's ";" and the value's ":", or empty
-    QByteArrayView value;  // as written, escapes and all
-    int lineNo = 0;        // the physical line it starts on, from 1
+    const char* at = nullptr; // its first byte, in IcsText::source or IcsText::unfolded
+    qint32 nameSize = 0;
+    qint32 paramsSize = -1; // -1: no parameters
+    qint32 valueSize = 0;
+    qint32 lineNo = 0; // the physical line it starts on, from 1
+
+    // As written (names are compared without regard to case).
+    QByteArrayView name() const { return {at, nameSize}; }
+    // What stands between the name's ";" and the value's ":", or empty.
+    QByteArrayView params() const {
+        return paramsSize < 0 ? QByteArrayView() : QByteArrayView(at + nameSize + 1, paramsSize);
+    }
+    // As written, escapes and all.
+    QByteArrayView value() const {
+        return {at + nameSize + 1 + (paramsSize < 0 ? 0 : paramsSize + 1), valueSize};
+    }
 };
 
 struct IcsText {
@@ -121,5 +134,7 @@ QString icsShown(QByteArrayView text);
 // A TEXT value unescaped: "\n" and "\N" a line feed; "\\", "\;" and "\," the
 // character itself; any other backslash is kept as written.
 QString unescapeText(QByteArrayView value);
+// The same into bytes, appended to out.
+void appendUnescaped(QByteArray& out, QByteArrayView value);
 
 } // namespace rupa::exchange

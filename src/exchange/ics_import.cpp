@@ -45,11 +45,11 @@ struct IcsDocument {
 };
 
 void appendLine(QByteArray& text, const IcsLine& l) {
-    text += l.name;
-    if (!l.params.isEmpty())
-        text += ';' + l.params.toByteArray();
+    text += l.name();
+    if (!l.params().isEmpty())
+        text += ';' + l.params().toByteArray();
     text += ':';
-    text += l.value;
+    text += l.value();
     text += "\r\n";
 }
 
@@ -73,29 +73,29 @@ IcsDocument readDocument(const QByteArray& bytes) {
             doc.error = QStringLiteral("line %1: ").arg(l.lineNo) + why;
             return std::move(doc);
         };
-        if (icsNameIs(l.name, "BEGIN")) {
-            if (open.isEmpty() && !icsNameIs(l.value, "VCALENDAR"))
-                return fail(QStringLiteral("BEGIN:%1 outside a calendar").arg(icsShown(l.value)));
-            if (open.size() == 1 && icsNameIs(l.value, "VEVENT")) {
+        if (icsNameIs(l.name(), "BEGIN")) {
+            if (open.isEmpty() && !icsNameIs(l.value(), "VCALENDAR"))
+                return fail(QStringLiteral("BEGIN:%1 outside a calendar").arg(icsShown(l.value())));
+            if (open.size() == 1 && icsNameIs(l.value(), "VEVENT")) {
                 inEvent = true;
                 const int alarms = int(doc.alarms.size());
                 doc.events.push_back({{i + 1, i + 1}, {alarms, alarms}});
-            } else if (inEvent && open.size() == 2 && icsNameIs(l.value, "VALARM")) {
+            } else if (inEvent && open.size() == 2 && icsNameIs(l.value(), "VALARM")) {
                 inAlarm = true;
                 doc.alarms.push_back({i + 1, i + 1});
-            } else if (open.size() == 1 && icsNameIs(l.value, "VTIMEZONE")) {
+            } else if (open.size() == 1 && icsNameIs(l.value(), "VTIMEZONE")) {
                 inZone = true;
                 zoneText.clear();
                 zoneId.clear();
             }
-            open.append(l.value);
+            open.append(l.value());
             if (inZone)
                 appendLine(zoneText, l);
             continue;
         }
-        if (icsNameIs(l.name, "END")) {
-            if (open.isEmpty() || !is(open.back(), l.value))
-                return fail(QStringLiteral("END:%1 without its BEGIN").arg(icsShown(l.value)));
+        if (icsNameIs(l.name(), "END")) {
+            if (open.isEmpty() || !is(open.back(), l.value()))
+                return fail(QStringLiteral("END:%1 without its BEGIN").arg(icsShown(l.value())));
             if (inZone)
                 appendLine(zoneText, l);
             open.removeLast();
@@ -115,12 +115,12 @@ IcsDocument readDocument(const QByteArray& bytes) {
         }
         if (open.isEmpty())
             return fail(QStringLiteral("a property outside the calendar"));
-        if (inEvent && open.size() == 2 && icsNameIs(l.name, "RECURRENCE-ID"))
+        if (inEvent && open.size() == 2 && icsNameIs(l.name(), "RECURRENCE-ID"))
             doc.events.back().replaces = true;
         if (inZone) {
             appendLine(zoneText, l);
-            if (open.size() == 2 && icsNameIs(l.name, "TZID"))
-                zoneId = l.value.toByteArray();
+            if (open.size() == 2 && icsNameIs(l.name(), "TZID"))
+                zoneId = l.value().toByteArray();
         }
     }
     if (!open.isEmpty())
@@ -160,16 +160,17 @@ struct OwnValues {
 
 // Which own property a name is, or OwnCount.
 int ownIndex(QByteArrayView name) {
+    if (name.size() < 8 || (name[0] != 'X' && name[0] != 'x') || !icsNameIs(name.first(7), "X-RUPA-"))
+        return OwnCount;
     static const std::array<QByteArrayView, OwnCount> names = [] {
         std::array<QByteArrayView, OwnCount> views;
         for (int i = 0; i < OwnCount; ++i)
-            views[size_t(i)] = QByteArrayView(kOwnNames[i]);
+            views[size_t(i)] = QByteArrayView(kOwnNames[i]).sliced(7);
         return views;
     }();
-    if (name.size() < 8 || (name[0] != 'X' && name[0] != 'x') || !icsNameIs(name.first(7), "X-RUPA-"))
-        return OwnCount;
+    const QByteArrayView rest = name.sliced(7);
     for (int i = 0; i < OwnCount; ++i) {
-        if (icsNameIs(name, names[size_t(i)]))
+        if (names[size_t(i)].size() == rest.size() && icsNameIs(rest, names[size_t(i)]))
             return i;
     }
     return OwnCount;
@@ -197,35 +198,57 @@ EventLines gatherLines(std::span<const IcsLine> lines) {
     };
     int depth = 0; // lines of an alarm (or any component inside) are not the event's
     for (const IcsLine& l : lines) {
-        const QByteArrayView n = l.name;
-        if (icsNameIs(n, "BEGIN"))
-            ++depth;
-        else if (icsNameIs(n, "END"))
-            --depth;
-        else if (depth > 0)
+        const QByteArrayView n = l.name();
+        // By the first letter: most lines are looked at once only.
+        switch (n[0] & ~0x20) {
+        case 'B':
+            depth += icsNameIs(n, "BEGIN") ? 1 : 0;
             continue;
-        else if (icsNameIs(n, "DTSTART"))
-            first(e.start, l);
-        else if (icsNameIs(n, "DTEND"))
-            first(e.end, l);
-        else if (icsNameIs(n, "SUMMARY"))
-            first(e.summary, l);
-        else if (icsNameIs(n, "DESCRIPTION"))
-            first(e.description, l);
-        else if (icsNameIs(n, "UID"))
-            first(e.uid, l);
-        else if (icsNameIs(n, "DURATION"))
-            first(e.duration, l);
-        else if (icsNameIs(n, "RECURRENCE-ID"))
-            first(e.recurrenceId, l);
-        else if (icsNameIs(n, "RRULE"))
-            e.rules.append(&l);
-        else if (icsNameIs(n, "RDATE"))
-            e.rdates.append(&l);
-        else if (icsNameIs(n, "EXDATE"))
-            e.exdates.append(&l);
-        else if (const int own = ownIndex(n); own < OwnCount)
-            e.own.raw[own] = l.value;
+        case 'E':
+            if (icsNameIs(n, "END"))
+                --depth;
+            else if (depth == 0 && icsNameIs(n, "EXDATE"))
+                e.exdates.append(&l);
+            continue;
+        default:
+            break;
+        }
+        if (depth > 0)
+            continue;
+        switch (n[0] & ~0x20) {
+        case 'D':
+            if (icsNameIs(n, "DTSTART"))
+                first(e.start, l);
+            else if (icsNameIs(n, "DTEND"))
+                first(e.end, l);
+            else if (icsNameIs(n, "DESCRIPTION"))
+                first(e.description, l);
+            else if (icsNameIs(n, "DURATION"))
+                first(e.duration, l);
+            break;
+        case 'S':
+            if (icsNameIs(n, "SUMMARY"))
+                first(e.summary, l);
+            break;
+        case 'U':
+            if (icsNameIs(n, "UID"))
+                first(e.uid, l);
+            break;
+        case 'R':
+            if (icsNameIs(n, "RRULE"))
+                e.rules.append(&l);
+            else if (icsNameIs(n, "RDATE"))
+                e.rdates.append(&l);
+            else if (icsNameIs(n, "RECURRENCE-ID"))
+                first(e.recurrenceId, l);
+            break;
+        case 'X':
+            if (const int own = ownIndex(n); own < OwnCount)
+                e.own.raw[own] = l.value();
+            break;
+        default:
+            break;
+        }
     }
     return e;
 }
@@ -233,14 +256,14 @@ EventLines gatherLines(std::span<const IcsLine> lines) {
 // Each value of a list property (RDATE, EXDATE): a period counts by its start.
 bool listedTimes(const IcsLine& l, QVarLengthArray<IcsTime, 8>& into) {
     qsizetype at = 0;
-    while (at <= l.value.size()) {
-        qsizetype end = l.value.indexOf(',', at);
+    while (at <= l.value().size()) {
+        qsizetype end = l.value().indexOf(',', at);
         if (end < 0)
-            end = l.value.size();
-        QByteArrayView one = l.value.sliced(at, end - at);
+            end = l.value().size();
+        QByteArrayView one = l.value().sliced(at, end - at);
         if (const qsizetype slash = one.indexOf('/'); slash >= 0)
             one = one.first(slash);
-        const auto t = parseIcsTime(one, l.params);
+        const auto t = parseIcsTime(one, l.params());
         if (!t)
             return false;
         into.append(*t);
@@ -416,6 +439,7 @@ struct ImportRun {
     IcsZones zones;
     QHash<QString, QSet<QDate>> replaced; // per UID, the days other events replace
     IcsImportPlan& plan;
+    QByteArray scratch = {}; // a record's text on its way to a string
 };
 
 // One event on its way to records.
@@ -429,7 +453,7 @@ struct EventPlan {
 };
 
 QString summaryOf(const EventLines& e) {
-    return e.summary ? unescapeText(e.summary->value) : QString();
+    return e.summary ? unescapeText(e.summary->value()) : QString();
 }
 
 QString eventName(const EventLines& e, int index) {
@@ -447,17 +471,37 @@ void findReplacedDays(ImportRun& run) {
         const EventLines e = gatherLines(run.doc.linesOf(source));
         if (!e.recurrenceId)
             continue;
-        const auto t = parseIcsTime(e.recurrenceId->value, e.recurrenceId->params);
+        const auto t = parseIcsTime(e.recurrenceId->value(), e.recurrenceId->params());
         const auto local = t ? run.zones.toLocal(*t) : std::nullopt;
         if (local)
-            run.replaced[e.uid ? unescapeText(e.uid->value) : QString()].insert(local->date);
+            run.replaced[e.uid ? unescapeText(e.uid->value()) : QString()].insert(local->date);
     }
+}
+
+// The record's text as SUMMARY and DESCRIPTION give it: the summary's first
+// line (a CR LF or a LF ends it), and the description's lines after it, each
+// line break a CR LF as the data file keeps it.
+QString naiyouOf(const EventLines& e, QByteArray& bytes) {
+    bytes.clear();
+    if (e.summary) {
+        appendUnescaped(bytes, e.summary->value());
+        if (const qsizetype br = bytes.indexOf('\n'); br >= 0)
+            bytes.truncate(br > 0 && bytes[br - 1] == '\r' ? br - 1 : br);
+    }
+    if (e.description && !e.description->value().isEmpty()) {
+        bytes.append("\r\n", 2);
+        const qsizetype from = bytes.size();
+        appendUnescaped(bytes, e.description->value());
+        for (qsizetype at = bytes.indexOf('\n', from); at >= 0; at = bytes.indexOf('\n', at + 2))
+            bytes.insert(at, '\r');
+    }
+    return QString::fromUtf8(bytes);
 }
 
 // DTSTART and DTEND (or DURATION) as the record's day and times.
 QString readTimes(ImportRun& run, EventPlan& p) {
     const EventLines& e = p.lines;
-    const auto start = e.start ? parseIcsTime(e.start->value, e.start->params) : std::nullopt;
+    const auto start = e.start ? parseIcsTime(e.start->value(), e.start->params()) : std::nullopt;
     if (!start)
         return QStringLiteral("no valid DTSTART");
     p.start = *start;
@@ -467,11 +511,11 @@ QString readTimes(ImportRun& run, EventPlan& p) {
     p.local = *local;
     std::optional<IcsTime> end;
     if (e.end) {
-        end = parseIcsTime(e.end->value, e.end->params);
+        end = parseIcsTime(e.end->value(), e.end->params());
         if (!end)
             return QStringLiteral("DTEND cannot be read");
     } else if (e.duration && !p.start.isDate()) {
-        const auto seconds = parseIcsDuration(e.duration->value);
+        const auto seconds = parseIcsDuration(e.duration->value());
         if (!seconds)
             return QStringLiteral("DURATION cannot be read");
         end = p.start;
@@ -501,22 +545,22 @@ void readAlarms(const ImportRun& run, const EventSource& source, EventPlan& p) {
         QString kind;
         int depth = 0;
         for (const IcsLine& l : run.doc.linesOf(run.doc.alarms[size_t(a)])) {
-            depth += icsNameIs(l.name, "BEGIN") ? 1 : icsNameIs(l.name, "END") ? -1 : 0;
-            if (depth > 0 || icsNameIs(l.name, "END"))
+            depth += icsNameIs(l.name(), "BEGIN") ? 1 : icsNameIs(l.name(), "END") ? -1 : 0;
+            if (depth > 0 || icsNameIs(l.name(), "END"))
                 continue;
-            if (!trigger && icsNameIs(l.name, "TRIGGER"))
+            if (!trigger && icsNameIs(l.name(), "TRIGGER"))
                 trigger = &l;
-            else if (ownIndex(l.name) == OwnAlarm)
-                kind = unescapeText(l.value);
+            else if (ownIndex(l.name()) == OwnAlarm)
+                kind = unescapeText(l.value());
         }
         if (!trigger)
             continue;
         // A fixed moment (VALUE=DATE-TIME) says nothing a record can keep.
-        const auto seconds = parseIcsDuration(trigger->value);
+        const auto seconds = parseIcsDuration(trigger->value());
         if (!seconds || *seconds > 0)
             continue;
         const int before = int(std::min<qint64>(-*seconds, 1000LL * 24 * 3600));
-        const auto related = icsParameter(trigger->params, "RELATED");
+        const auto related = icsParameter(trigger->params(), "RELATED");
         const bool atEnd = related && icsNameIs(*related, "END");
         const bool timed = p.local.time.has_value();
         const bool notice =
@@ -544,11 +588,11 @@ QString chooseCode(const ImportRun& run, EventPlan& p) {
         p.reason = QStringLiteral("several RRULEs");
     } else if (!e.rdates.isEmpty() || !e.exdates.isEmpty()) {
         p.reason = !e.rdates.isEmpty() ? QStringLiteral("RDATE") : QStringLiteral("EXDATE");
-    } else if (run.replaced.contains(e.uid ? unescapeText(e.uid->value) : QString())) {
+    } else if (run.replaced.contains(e.uid ? unescapeText(e.uid->value()) : QString())) {
         p.reason = QStringLiteral("occurrences changed one by one");
     } else {
         QString why;
-        const auto rule = parseIcsRule(e.rules.front()->value, &why);
+        const auto rule = parseIcsRule(e.rules.front()->value(), &why);
         if (!rule)
             return why;
         // A rule names days of its own zone; where the clock here moves the
@@ -568,7 +612,7 @@ QString chooseCode(const ImportRun& run, EventPlan& p) {
 // horizon's end (its UNTIL is applied here, so that a zone's clock cannot shift it).
 QString expandRule(ImportRun& run, const EventPlan& p, QList<LocalTime>& days) {
     QString why;
-    const auto rule = parseIcsRule(p.lines.rules.front()->value, &why);
+    const auto rule = parseIcsRule(p.lines.rules.front()->value(), &why);
     if (!rule)
         return why;
     if (rule->count == 0 && !rule->until)
@@ -662,7 +706,7 @@ QString tooManyRecords() {
 // The record once per listed day within the horizon, each day once.
 QString spellOut(ImportRun& run, const EventPlan& p, const OneData& record) {
     QList<LocalTime> days;
-    QSet<QDate> skip = run.replaced.value(p.lines.uid ? unescapeText(p.lines.uid->value) : QString());
+    QSet<QDate> skip = run.replaced.value(p.lines.uid ? unescapeText(p.lines.uid->value()) : QString());
     if (const QString error = listedDays(run, p, days, skip); !error.isEmpty())
         return error;
     std::stable_sort(days.begin(), days.end(),
@@ -681,7 +725,10 @@ QString spellOut(ImportRun& run, const EventPlan& p, const OneData& record) {
         if (qsizetype(run.plan.records.size()) > kMaxImportRecords)
             return tooManyRecords();
     }
-    run.plan.spelledOut.push_back({p.fields.summary, p.reason, filed});
+    QString summary = summaryOf(p.lines);
+    if (const qsizetype br = summary.indexOf(QLatin1Char('\n')); br >= 0)
+        summary.truncate(br > 0 && summary[br - 1] == QLatin1Char('\r') ? br - 1 : br);
+    run.plan.spelledOut.push_back({summary, p.reason, filed});
     return QString();
 }
 
@@ -691,18 +738,13 @@ QString planEvent(ImportRun& run, const EventSource& source) {
     p.lines = gatherLines(run.doc.linesOf(source));
     if (QString error = readTimes(run, p); !error.isEmpty())
         return error;
-    EventFields& f = p.fields;
-    f.summary = summaryOf(p.lines);
-    f.summary.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (const qsizetype br = f.summary.indexOf(QLatin1Char('\n')); br >= 0)
-        f.summary.truncate(br);
-    if (p.lines.description)
-        f.description = unescapeText(p.lines.description->value);
     readAlarms(run, source, p);
     if (QString error = chooseCode(run, p); !error.isEmpty())
         return error;
 
-    OneData record = recordFromStandard(f);
+    // The text is decoded once, not as a summary and a description first.
+    OneData record = recordFromStandard(p.fields);
+    record.Naiyou = naiyouOf(p.lines, run.scratch);
     applyOwnProperties(p.lines.own, record, run.plan.commandsDropped);
     const QString ownCode = p.lines.own.text(OwnSetDate);
     if (!p.ownRule && p.reason.isEmpty() && plausibleCode(ownCode))
