@@ -703,6 +703,20 @@ QString tooManyRecords() {
     return QStringLiteral("more than %1 records").arg(kMaxImportRecords);
 }
 
+// The event's times moved to start at another time, its length kept while
+// it ends on the same day.
+QString timesOn(const EventFields& fields, const QTime& start) {
+    EventFields moved;
+    moved.times << start;
+    if (fields.times.size() == 2) {
+        const int length = fields.times[0].secsTo(fields.times[1]);
+        const int end = start.msecsSinceStartOfDay() / 1000 + length;
+        if (end < 24 * 3600)
+            moved.times << start.addSecs(length);
+    }
+    return standardTime(moved);
+}
+
 // The record once per listed day within the horizon, each day once.
 QString spellOut(ImportRun& run, const EventPlan& p, const OneData& record) {
     QList<LocalTime> days;
@@ -720,6 +734,9 @@ QString spellOut(ImportRun& run, const EventPlan& p, const OneData& record) {
         seen.insert(d.date);
         OneData one = record;
         one.SetDate = onceCode(d.date);
+        // Each day at its own time here: a zone's clock change moves it.
+        if (d.time && !p.lines.own.has(OwnTime) && !p.fields.times.isEmpty() && *d.time != p.fields.times[0])
+            one.Time = timesOn(p.fields, *d.time);
         run.plan.records.push_back(std::move(one));
         ++filed;
         if (qsizetype(run.plan.records.size()) > kMaxImportRecords)
