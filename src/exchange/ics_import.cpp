@@ -428,9 +428,9 @@ void applyOwnProperties(const OwnValues& own, OneData& record, int& commandsDrop
         record.Kikan = numberIn(*own.raw[OwnKikan], -9999, 9999).value_or(record.Kikan);
 }
 
-// Several thousand years of seconds is no calendar: more occurrences than
-// this are not listed one by one.
-constexpr int kMaxExpandedOccurrences = 1000000;
+// A rule that ticks by the minute or second for years is no calendar: more
+// occurrences than this (twenty years of hours) are not listed one by one.
+constexpr int kMaxExpandedOccurrences = 200000;
 
 // What the import keeps while it goes through the events.
 struct ImportRun {

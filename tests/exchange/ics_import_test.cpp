@@ -112,6 +112,21 @@ QByteArray manyEvents(int n) {
     return calendar(body);
 }
 
+// Lines are unfolded before they are checked: a writer that folded inside a
+// character, folded with a tab or left blank lines still gives the same text.
+TEST(IcsImport, FoldsAreUndoneBeforeTheTextIsRead) {
+    const QByteArray summary = "SUMMARY:定例会議";
+    const QByteArray splitInsideACharacter = summary.left(10) + "\r\n " + summary.mid(10) + "\r\n";
+    const auto r =
+        planIcsImport(calendar(event("DTSTART;VALUE=DATE:20260105\r\n" + splitInsideACharacter +
+                                     "DESCRIPTION:一行目\\n二\r\n\t行目\\, 三\r\n\r\n X-RUPA-MEMO:no\r\n")),
+                      kHorizon);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.plan.records.size(), 1u);
+    EXPECT_EQ(r.plan.records[0].Naiyou, QStringLiteral("定例会議\r\n一行目\r\n二行目, 三X-RUPA-MEMO:no"));
+    EXPECT_TRUE(r.plan.records[0].Memo.isEmpty());
+}
+
 TEST(IcsImport, UntrustworthyFilesAreRefusedWhole) {
     const struct {
         const char* name;
@@ -132,6 +147,19 @@ TEST(IcsImport, UntrustworthyFilesAreRefusedWhole) {
          "line 8: not valid UTF-8"},
         {"not a calendar", "hello\r\n", "line 1: not a property line"},
         {"no start", calendar(event("SUMMARY:x\r\n")), "no valid DTSTART"},
+        {"cut short", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260105\r\n",
+         "the file ends inside VEVENT (cut short?)"},
+        {"ends the wrong component", calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260105\r\nEND:VTODO\r\n"),
+         "line 6: END:VTODO without its BEGIN"},
+        {"a rule nobody can read",
+         calendar(event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=WEEKLY;BYDAY=XX\r\n")),
+         "RRULE cannot be read (BYDAY=XX)"},
+        {"an unreadable end", calendar(event("DTSTART;VALUE=DATE:20260105\r\nDTEND:2026-01-06\r\n")),
+         "DTEND cannot be read"},
+        // Each second for a year: more occurrences than any calendar lists.
+        {"a rule of too many occurrences",
+         calendar(event("DTSTART:20260105T000000\r\nRRULE:FREQ=SECONDLY;UNTIL=20270105T000000\r\n")),
+         "RRULE makes more than 200000 occurrences"},
     };
     for (const auto& c : cases) {
         const auto r = planIcsImport(c.bytes, kHorizon);
