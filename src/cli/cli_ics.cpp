@@ -11,6 +11,7 @@
 #include "exchange/ics_import.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,10 @@
 namespace rupa::cli {
 
 namespace {
+
+// How long another process's save is waited for, as a save waits.
+constexpr int kLockWaitMs = 3000;
+constexpr auto kBeingSaved = "the data file is being saved; try again";
 
 // Options of the form --name VALUE, each at most once; the rest positional.
 struct Options {
@@ -188,8 +193,16 @@ int importIcs(Context& c) {
         tell(); // nothing to file: the data file is left as it is
         return 0;
     }
-    // A backup generation of the file as it is, before it changes.
+    // Another process saving this file holds its lock: it is refused before a
+    // backup generation is made of a file about to change under it. (Any
+    // other trouble with the lock the save itself reports.)
     const QFileInfo data(resolvePath(target->filePath()));
+    if (platform::FileLock probe(data.absoluteFilePath());
+        probe.lockWithin(kLockWaitMs) == platform::FileLock::Result::Busy) {
+        *c.err << command << ": " << target->SymbolName << ": " << kBeingSaved << "; nothing was written\n";
+        return 1;
+    }
+    // A backup generation of the file as it is, before it changes.
     if (data.exists() && data.size() > 0) {
         QDir().mkpath(userFolder() + QStringLiteral("BackUp"));
         if (!ALLDATACLASS::BackUpOne(*target)) {
@@ -204,9 +217,8 @@ int importIcs(Context& c) {
         return ChangeResult::Applied;
     });
     if (!saved.ok()) {
-        const QString why = saved.status == SaveResult::Status::Busy
-                                ? QStringLiteral("the data file is being saved; try again")
-                                : messageLine(saved.message);
+        const QString why = saved.status == SaveResult::Status::Busy ? QLatin1String(kBeingSaved)
+                                                                     : messageLine(saved.message);
         *c.err << command << ": " << target->SymbolName << ": " << why << "; nothing was written\n";
         return 1;
     }
