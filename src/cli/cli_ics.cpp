@@ -64,6 +64,34 @@ DATACLASS* scheduleFile(const QString& name) {
     return nullptr;
 }
 
+// The records of an iCalendar file, or nullopt (with the exit code) when the
+// file cannot be read or is refused; the reason is told on standard error.
+std::optional<exchange::IcsImportResult> planFile(Context& c, const QString& command, const QString& path,
+                                                  const exchange::IcsHorizon& horizon, int* exitCode) {
+    *exitCode = 1;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *exitCode = badArgument(c, command, shownArgument(path) + QStringLiteral(": no such file"));
+        return std::nullopt;
+    }
+    if (info.size() > exchange::kMaxIcsBytes) {
+        *c.err << command << ": " << shownArgument(path) << ": the file is larger than "
+               << exchange::kMaxIcsBytes / (1024 * 1024) << " MB; nothing was written\n";
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *c.err << command << ": " << shownArgument(path) << ": " << file.errorString() << '\n';
+        return std::nullopt;
+    }
+    exchange::IcsImportResult plan = exchange::planIcsImport(file.read(exchange::kMaxIcsBytes + 1), horizon);
+    if (!plan.ok()) {
+        *c.err << command << ": " << shownArgument(path) << ": " << plan.error << "; nothing was written\n";
+        return std::nullopt;
+    }
+    return plan;
+}
+
 } // namespace
 
 int exportIcs(Context& c) {
@@ -143,25 +171,12 @@ int importIcs(Context& c) {
     const QString into = o->named.value(QStringLiteral("--into"));
 
     // Everything is checked and every record built before anything is written.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return badArgument(c, command, shownArgument(path) + QStringLiteral(": no such file"));
-    if (info.size() > exchange::kMaxIcsBytes) {
-        *c.err << command << ": " << shownArgument(path) << ": the file is larger than "
-               << exchange::kMaxIcsBytes / (1024 * 1024) << " MB; nothing was written\n";
-        return 1;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *c.err << command << ": " << shownArgument(path) << ": " << file.errorString() << '\n';
-        return 1;
-    }
     const exchange::IcsHorizon horizon = exchange::defaultHorizon(platform::clock().today());
-    exchange::IcsImportResult plan = exchange::planIcsImport(file.read(exchange::kMaxIcsBytes + 1), horizon);
-    if (!plan.ok()) {
-        *c.err << command << ": " << shownArgument(path) << ": " << plan.error << "; nothing was written\n";
-        return 1;
-    }
+    int refused = 0;
+    std::optional<exchange::IcsImportResult> planned = planFile(c, command, path, horizon, &refused);
+    if (!planned)
+        return refused;
+    exchange::IcsImportResult& plan = *planned;
 
     // Read as every command reads (nothing else is created or repaired on the
     // way); only the one file this command changes is written, below.

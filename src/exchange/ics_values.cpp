@@ -247,6 +247,72 @@ bool numbersIn(QByteArrayView list, int low, int high, bool signedValues, QVarLe
 
 } // namespace
 
+namespace {
+
+// Reads one part of a rule into r; false when its value is not one the part may have.
+bool readRulePart(IcsRule& r, QByteArrayView name, QByteArrayView value, bool& sawFreq) {
+    if (icsNameIs(name, "UNTIL")) {
+        r.until = parseIcsTime(value, {});
+        return r.until.has_value();
+    }
+    bool ok = true;
+    if (icsNameIs(name, "FREQ")) {
+        static const char* const freqs[] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY",
+                                            "WEEKLY",   "MONTHLY",  "YEARLY"};
+        ok = false;
+        for (int i = 0; i < 7; ++i) {
+            if (icsNameIs(value, freqs[i])) {
+                r.freq = IcsRule::Freq(i);
+                ok = sawFreq = true;
+            }
+        }
+    } else if (icsNameIs(name, "INTERVAL") || icsNameIs(name, "COUNT")) {
+        const auto n = number(value);
+        ok = n && *n > 0 && value[0] != '-' && value[0] != '+';
+        if (ok)
+            (icsNameIs(name, "COUNT") ? r.count : r.interval) = *n;
+    } else if (icsNameIs(name, "WKST")) {
+        const auto d = weekdayOf(value);
+        ok = d.has_value();
+        r.weekStart = d.value_or(1);
+    } else if (icsNameIs(name, "BYDAY")) {
+        ok = eachValue(value, [&](QByteArrayView v) {
+            if (v.size() < 2)
+                return false;
+            const auto d = weekdayOf(v.last(2));
+            const QByteArrayView pos = v.first(v.size() - 2);
+            const auto n = pos.isEmpty() ? std::optional<int>(0) : number(pos);
+            if (!d || !n || std::abs(*n) > 53 || (!pos.isEmpty() && *n == 0))
+                return false;
+            r.byDay.append({*n, *d});
+            return true;
+        });
+    } else if (icsNameIs(name, "BYMONTHDAY")) {
+        ok = numbersIn(value, 1, 31, true, &r.byMonthDay, nullptr);
+    } else if (icsNameIs(name, "BYMONTH")) {
+        ok = numbersIn(value, 1, 12, false, &r.byMonth, nullptr);
+    } else if (icsNameIs(name, "BYSETPOS")) {
+        ok = numbersIn(value, 1, 366, true, nullptr, &r.bySetPos);
+    } else if (icsNameIs(name, "BYYEARDAY")) {
+        ok = numbersIn(value, 1, 366, true, nullptr, &r.byYearDayOrWeek);
+    } else if (icsNameIs(name, "BYWEEKNO")) {
+        ok = numbersIn(value, 1, 53, true, nullptr, &r.byYearDayOrWeek);
+    } else if (icsNameIs(name, "BYHOUR")) {
+        ok = numbersIn(value, 0, 23, false, nullptr, &r.byTimeOfDay);
+    } else if (icsNameIs(name, "BYMINUTE")) {
+        ok = numbersIn(value, 0, 59, false, nullptr, &r.byTimeOfDay);
+    } else if (icsNameIs(name, "BYSECOND")) {
+        ok = numbersIn(value, 0, 60, false, nullptr, &r.byTimeOfDay);
+    } else if (icsNameIs(name, "RSCALE")) {
+        r.rscale = true;
+    } else if (!icsNameIs(name, "SKIP") && !name.startsWith("X-") && !name.startsWith("x-")) {
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
 std::optional<IcsRule> parseIcsRule(QByteArrayView text, QString* why) {
     IcsRule r;
     bool sawFreq = false;
@@ -266,66 +332,10 @@ std::optional<IcsRule> parseIcsRule(QByteArrayView text, QString* why) {
             return refuse(part);
         const QByteArrayView name = part.first(eq);
         const QByteArrayView value = part.sliced(eq + 1);
-        bool ok = true;
-        if (icsNameIs(name, "UNTIL")) {
-            r.until = parseIcsTime(value, {});
-            ok = r.until.has_value();
-            if (ok)
-                continue; // left to the caller, not to the expander
-        } else if (icsNameIs(name, "FREQ")) {
-            static const char* const freqs[] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY",
-                                                "WEEKLY",   "MONTHLY",  "YEARLY"};
-            ok = false;
-            for (int i = 0; i < 7; ++i) {
-                if (icsNameIs(value, freqs[i])) {
-                    r.freq = IcsRule::Freq(i);
-                    ok = sawFreq = true;
-                }
-            }
-        } else if (icsNameIs(name, "INTERVAL") || icsNameIs(name, "COUNT")) {
-            const auto n = number(value);
-            ok = n && *n > 0 && value[0] != '-' && value[0] != '+';
-            if (ok)
-                (icsNameIs(name, "COUNT") ? r.count : r.interval) = *n;
-        } else if (icsNameIs(name, "WKST")) {
-            const auto d = weekdayOf(value);
-            ok = d.has_value();
-            r.weekStart = d.value_or(1);
-        } else if (icsNameIs(name, "BYDAY")) {
-            ok = eachValue(value, [&](QByteArrayView v) {
-                if (v.size() < 2)
-                    return false;
-                const auto d = weekdayOf(v.last(2));
-                const QByteArrayView pos = v.first(v.size() - 2);
-                const auto n = pos.isEmpty() ? std::optional<int>(0) : number(pos);
-                if (!d || !n || std::abs(*n) > 53 || (!pos.isEmpty() && *n == 0))
-                    return false;
-                r.byDay.append({*n, *d});
-                return true;
-            });
-        } else if (icsNameIs(name, "BYMONTHDAY")) {
-            ok = numbersIn(value, 1, 31, true, &r.byMonthDay, nullptr);
-        } else if (icsNameIs(name, "BYMONTH")) {
-            ok = numbersIn(value, 1, 12, false, &r.byMonth, nullptr);
-        } else if (icsNameIs(name, "BYSETPOS")) {
-            ok = numbersIn(value, 1, 366, true, nullptr, &r.bySetPos);
-        } else if (icsNameIs(name, "BYYEARDAY")) {
-            ok = numbersIn(value, 1, 366, true, nullptr, &r.byYearDayOrWeek);
-        } else if (icsNameIs(name, "BYWEEKNO")) {
-            ok = numbersIn(value, 1, 53, true, nullptr, &r.byYearDayOrWeek);
-        } else if (icsNameIs(name, "BYHOUR")) {
-            ok = numbersIn(value, 0, 23, false, nullptr, &r.byTimeOfDay);
-        } else if (icsNameIs(name, "BYMINUTE")) {
-            ok = numbersIn(value, 0, 59, false, nullptr, &r.byTimeOfDay);
-        } else if (icsNameIs(name, "BYSECOND")) {
-            ok = numbersIn(value, 0, 60, false, nullptr, &r.byTimeOfDay);
-        } else if (icsNameIs(name, "RSCALE")) {
-            r.rscale = true;
-        } else if (!icsNameIs(name, "SKIP") && !name.startsWith("X-") && !name.startsWith("x-")) {
-            ok = false;
-        }
-        if (!ok)
+        if (!readRulePart(r, name, value, sawFreq))
             return refuse(part);
+        if (icsNameIs(name, "UNTIL"))
+            continue; // left to the caller, not to the expander
         if (!r.withoutUntil.isEmpty())
             r.withoutUntil += ';';
         r.withoutUntil += part;
