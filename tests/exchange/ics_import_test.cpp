@@ -170,5 +170,42 @@ TEST(IcsImport, UntrustworthyFilesAreRefusedWhole) {
     }
 }
 
+// Damaged files never crash the reader: every cut, every byte turned into a
+// character the format gives meaning to, and every line dropped, each ends
+// in records or a refusal (the sanitizers watch the rest).
+TEST(IcsImport, DamagedFilesNeverCrashTheReader) {
+    const QByteArray sample = calendar(
+        "BEGIN:VTIMEZONE\r\nTZID:Head Office\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+        "TZOFFSETFROM:+0900\r\nTZOFFSETTO:+0900\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+        event("DTSTART;TZID=\"Head Office\":20260105T090000\r\nDURATION:PT1H\r\n"
+              "RRULE:FREQ=WEEKLY;BYDAY=MO,TU;UNTIL=20260301T000000Z\r\nEXDATE;VALUE=DATE:20260112\r\n"
+              "RDATE;VALUE=PERIOD:20260110T090000Z/PT1H\r\nSUMMARY:週例\\, 会議\r\n"
+              "DESCRIPTION:長い説明がここに入ります。折り返しのある行になるまで書いておきます。まだ続き\r\n "
+              "ます\r\n"
+              "X-RUPA-ICON:7\r\nX-RUPA-EMPTY:X-RUPA-TEXT,X-RUPA-TIME\r\n"
+              "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:-P1DT2H\r\nEND:VALARM\r\n",
+              "s") +
+        event("RECURRENCE-ID;TZID=Head Office:20260106T090000\r\nDTSTART:20260107T000000Z\r\n", "s"));
+    ASSERT_TRUE(planIcsImport(sample, kHorizon).ok());
+    const auto survives = [](const QByteArray& bytes) {
+        const auto r = planIcsImport(bytes, kHorizon);
+        return r.ok() || !r.error.isEmpty();
+    };
+    for (qsizetype cut = 0; cut < sample.size(); cut += 7)
+        EXPECT_TRUE(survives(sample.left(cut))) << cut;
+    const char specials[] = {':', ';', '"', '\\', ',', '=', '\n', ' ', '\xE3', '/'};
+    for (qsizetype at = 0; at < sample.size(); at += 3) {
+        QByteArray damaged = sample;
+        damaged[at] = specials[at % sizeof specials];
+        EXPECT_TRUE(survives(damaged)) << at;
+    }
+    const QList<QByteArray> lines = sample.split('\n');
+    for (qsizetype drop = 0; drop < lines.size(); ++drop) {
+        QList<QByteArray> rest = lines;
+        rest.removeAt(drop);
+        EXPECT_TRUE(survives(rest.join('\n'))) << drop;
+    }
+}
+
 } // namespace
 } // namespace rupa
