@@ -150,6 +150,16 @@ bool validUtf8(const uchar* p, qsizetype n) {
             ++i;
             continue;
         }
+        // Three octets, the form of nearly every Japanese character, checked at once:
+        // continuations, no overlong form (E0 A0..), no surrogate (ED ..9F).
+        if ((b & 0xF0) == 0xE0 && i + 3 <= n) {
+            const uchar c1 = p[i + 1], c2 = p[i + 2];
+            if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80 || (b == 0xE0 && c1 < 0xA0) ||
+                (b == 0xED && c1 > 0x9F))
+                return false;
+            i += 3;
+            continue;
+        }
         int length;
         char32_t c;
         if (b >= 0xC2 && b <= 0xDF)

@@ -389,14 +389,27 @@ bool runsCommandLine(const QString& command) {
 }
 
 // The own properties give back what the standard ones cannot say.
-void applyOwnProperties(const OwnValues& own, OneData& record, int& commandsDropped) {
+// The last text of each own property: records of one file often share a
+// mark, flags or a note, and then share one string too.
+struct OwnTexts {
+    QByteArray raw[OwnCount];
+    QString text[OwnCount];
+};
+
+void applyOwnProperties(const OwnValues& own, OneData& record, int& commandsDropped, OwnTexts& last) {
     const auto text = [&](Own o, QString& field) {
         if (!own.has(o))
             return;
+        if (last.raw[o] == *own.raw[o] && !last.raw[o].isNull()) {
+            field = last.text[o];
+            return;
+        }
         field = own.text(o);
         if (field.contains(QLatin1Char('\n'))) // line breaks as the data file keeps them
             field.replace(QLatin1String("\r\n"), QLatin1String("\n"))
                 .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        last.raw[o] = own.raw[o]->toByteArray();
+        last.text[o] = field;
     };
     if (own.has(OwnEmpty)) {
         for (const QString& name : own.text(OwnEmpty).split(QLatin1Char(','))) {
@@ -416,7 +429,7 @@ void applyOwnProperties(const OwnValues& own, OneData& record, int& commandsDrop
     text(OwnMemo, record.Memo);
     QString command = record.Command;
     text(OwnCommand, command);
-    if (runsCommandLine(command))
+    if (!command.isEmpty() && runsCommandLine(command))
         ++commandsDropped;
     else
         record.Command = command;
@@ -440,6 +453,7 @@ struct ImportRun {
     QHash<QString, QSet<QDate>> replaced; // per UID, the days other events replace
     IcsImportPlan& plan;
     QByteArray scratch = {}; // a record's text on its way to a string
+    OwnTexts ownTexts = {};
 };
 
 // One event on its way to records.
@@ -762,7 +776,7 @@ QString planEvent(ImportRun& run, const EventSource& source) {
     // The text is decoded once, not as a summary and a description first.
     OneData record = recordFromStandard(p.fields);
     record.Naiyou = naiyouOf(p.lines, run.scratch);
-    applyOwnProperties(p.lines.own, record, run.plan.commandsDropped);
+    applyOwnProperties(p.lines.own, record, run.plan.commandsDropped, run.ownTexts);
     const QString ownCode = p.lines.own.text(OwnSetDate);
     if (!p.ownRule && p.reason.isEmpty() && plausibleCode(ownCode))
         record.SetDate = ownCode;
