@@ -193,10 +193,10 @@ TEST(IcsImport, DamagedFilesNeverCrashTheReader) {
     };
     for (qsizetype cut = 0; cut < sample.size(); cut += 7)
         EXPECT_TRUE(survives(sample.left(cut))) << cut;
-    const char specials[] = {':', ';', '"', '\\', ',', '=', '\n', ' ', '\xE3', '/'};
+    const char meaningful[] = {':', ';', '"', '\\', ',', '=', '\n', ' ', '\xE3', '/'};
     for (qsizetype at = 0; at < sample.size(); at += 3) {
         QByteArray damaged = sample;
-        damaged[at] = specials[at % sizeof specials];
+        damaged[at] = meaningful[at % sizeof meaningful];
         EXPECT_TRUE(survives(damaged)) << at;
     }
     const QList<QByteArray> lines = sample.split('\n');
