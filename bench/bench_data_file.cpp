@@ -136,10 +136,10 @@ void BM_ImportIcs(benchmark::State& state) {
         DATACLASS target;
         target.SETUP(QStringLiteral("取り込み"), QStringLiteral("Imported.his"), f.folder, 1, kTypeSchedules);
         state.ResumeTiming();
-        const exchange::IcsImportResult plan = exchange::planIcsImport(bytes, kIcsHorizon);
+        exchange::IcsImportResult plan = exchange::planIcsImport(bytes, kIcsHorizon);
         const SaveResult saved = target.Commit([&](DATACLASS& into) {
-            for (const OneData& r : plan.plan.records)
-                into.addLoadedRecord(std::make_shared<OneData>(r));
+            for (OneData& r : plan.plan.records)
+                into.addLoadedRecord(std::make_shared<OneData>(std::move(r)));
             return ChangeResult::Applied;
         });
         if (!plan.ok() || !saved.ok() || target.ColData.count() != 10000)

@@ -11,6 +11,7 @@
 #include "exchange/ics_import.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,10 @@
 namespace rupa::cli {
 
 namespace {
+
+// How long another process's save is waited for, as a save waits.
+constexpr int kLockWaitMs = 3000;
+constexpr auto kBeingSaved = "the data file is being saved; try again";
 
 // Options of the form --name VALUE, each at most once; the rest positional.
 struct Options {
@@ -57,6 +62,34 @@ DATACLASS* scheduleFile(const QString& name) {
             return file.get();
     }
     return nullptr;
+}
+
+// The records of an iCalendar file, or nullopt (with the exit code) when the
+// file cannot be read or is refused; the reason is told on standard error.
+std::optional<exchange::IcsImportResult> planFile(Context& c, const QString& command, const QString& path,
+                                                  const exchange::IcsHorizon& horizon, int* exitCode) {
+    *exitCode = 1;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *exitCode = badArgument(c, command, shownArgument(path) + QStringLiteral(": no such file"));
+        return std::nullopt;
+    }
+    if (info.size() > exchange::kMaxIcsBytes) {
+        *c.err << command << ": " << shownArgument(path) << ": the file is larger than "
+               << exchange::kMaxIcsBytes / (1024 * 1024) << " MB; nothing was written\n";
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *c.err << command << ": " << shownArgument(path) << ": " << file.errorString() << '\n';
+        return std::nullopt;
+    }
+    exchange::IcsImportResult plan = exchange::planIcsImport(file.read(exchange::kMaxIcsBytes + 1), horizon);
+    if (!plan.ok()) {
+        *c.err << command << ": " << shownArgument(path) << ": " << plan.error << "; nothing was written\n";
+        return std::nullopt;
+    }
+    return plan;
 }
 
 } // namespace
@@ -138,26 +171,12 @@ int importIcs(Context& c) {
     const QString into = o->named.value(QStringLiteral("--into"));
 
     // Everything is checked and every record built before anything is written.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return badArgument(c, command, shownArgument(path) + QStringLiteral(": no such file"));
-    if (info.size() > exchange::kMaxIcsBytes) {
-        *c.err << command << ": " << shownArgument(path) << ": the file is larger than "
-               << exchange::kMaxIcsBytes / (1024 * 1024) << " MB; nothing was written\n";
-        return 1;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *c.err << command << ": " << shownArgument(path) << ": " << file.errorString() << '\n';
-        return 1;
-    }
     const exchange::IcsHorizon horizon = exchange::defaultHorizon(platform::clock().today());
-    const exchange::IcsImportResult plan =
-        exchange::planIcsImport(file.read(exchange::kMaxIcsBytes + 1), horizon);
-    if (!plan.ok()) {
-        *c.err << command << ": " << shownArgument(path) << ": " << plan.error << "; nothing was written\n";
-        return 1;
-    }
+    int refused = 0;
+    std::optional<exchange::IcsImportResult> planned = planFile(c, command, path, horizon, &refused);
+    if (!planned)
+        return refused;
+    exchange::IcsImportResult& plan = *planned;
 
     // Read as every command reads (nothing else is created or repaired on the
     // way); only the one file this command changes is written, below.
@@ -189,8 +208,16 @@ int importIcs(Context& c) {
         tell(); // nothing to file: the data file is left as it is
         return 0;
     }
-    // A backup generation of the file as it is, before it changes.
+    // Another process saving this file holds its lock: it is refused before a
+    // backup generation is made of a file about to change under it. (Any
+    // other trouble with the lock the save itself reports.)
     const QFileInfo data(resolvePath(target->filePath()));
+    if (platform::FileLock probe(data.absoluteFilePath());
+        probe.lockWithin(kLockWaitMs) == platform::FileLock::Result::Busy) {
+        *c.err << command << ": " << target->SymbolName << ": " << kBeingSaved << "; nothing was written\n";
+        return 1;
+    }
+    // A backup generation of the file as it is, before it changes.
     if (data.exists() && data.size() > 0) {
         QDir().mkpath(userFolder() + QStringLiteral("BackUp"));
         if (!ALLDATACLASS::BackUpOne(*target)) {
@@ -200,14 +227,13 @@ int importIcs(Context& c) {
         }
     }
     const SaveResult saved = target->Commit([&](DATACLASS& f) {
-        for (const OneData& r : plan.plan.records)
-            f.addLoadedRecord(std::make_shared<OneData>(r));
+        for (OneData& r : plan.plan.records) // moved: the plan is not used again but for its count
+            f.addLoadedRecord(std::make_shared<OneData>(std::move(r)));
         return ChangeResult::Applied;
     });
     if (!saved.ok()) {
-        const QString why = saved.status == SaveResult::Status::Busy
-                                ? QStringLiteral("the data file is being saved; try again")
-                                : messageLine(saved.message);
+        const QString why = saved.status == SaveResult::Status::Busy ? QLatin1String(kBeingSaved)
+                                                                     : messageLine(saved.message);
         *c.err << command << ": " << target->SymbolName << ": " << why << "; nothing was written\n";
         return 1;
     }

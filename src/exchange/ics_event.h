@@ -22,6 +22,10 @@ struct EventFields {
 
 // The record the standard properties alone make (the own properties not yet applied).
 OneData recordFromStandard(const EventFields& fields);
+// Its fields one by one, for a writer that compares them with a record's.
+QString standardNaiyou(const EventFields& fields);
+QString standardTime(const EventFields& fields);
+QString standardCommand(const EventFields& fields);
 
 // The action an alarm from another calendar becomes: the window and a beep.
 inline constexpr auto kImportedAlarmAction = "SiraseruDake";

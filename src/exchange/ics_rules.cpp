@@ -3,6 +3,8 @@
 #include "data/date_code.h"
 
 #include <QList>
+#include <QVarLengthArray>
+#include <charconv>
 
 namespace rupa::exchange {
 
@@ -10,8 +12,31 @@ IcsHorizon defaultHorizon(const QDate& today) {
     return {QDate(today.year() - 1, 1, 1), QDate(today.year() + 5, 12, 31)};
 }
 
+QString onceCode(const QDate& day) {
+    if (!day.isValid() || day.year() < 1)
+        return codeOnce(day.year(), day.month(), day.day());
+    // "Sch 2026/ 3/ 14": each number after a blank, as the code makers write it.
+    char16_t buf[24] = {u'S', u'c', u'h'};
+    qsizetype n = 3;
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
+    const auto put = [&](int value) {
+        char digits[8];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        buf[n++] = u' ';
+        for (const char* p = digits; p < end; ++p)
+            buf[n++] = char16_t(*p);
+    };
+    put(y);
+    buf[n++] = u'/';
+    put(m);
+    buf[n++] = u'/';
+    put(d);
+    return QString(reinterpret_cast<const QChar*>(buf), n);
+}
+
 std::optional<CodeParts> parseCode(const QString& baseCode) {
-    QList<int> n;
+    QVarLengthArray<int, 8> n;
     for (qsizetype i = 0; i < baseCode.size();) {
         if (!baseCode[i].isDigit() || baseCode[i].unicode() > '9') {
             ++i;
@@ -71,8 +96,10 @@ std::optional<CodeParts> parseCode(const QString& baseCode) {
 
 QString codeOf(const CodeParts& p) {
     switch (p.kind) {
-    case KindOnce:
-        return codeOnce(p.year, p.month, p.day);
+    case KindOnce: {
+        const QDate day(p.year, p.month, p.day);
+        return day.isValid() ? onceCode(day) : codeOnce(p.year, p.month, p.day);
+    }
     case KindYearly:
         return codeYearly(p.month, p.day);
     case KindYearlyWeekday:

@@ -30,6 +30,10 @@ std::optional<CodeParts> parseCode(const QString& baseCode);
 // The code of the parts, as the code makers write it.
 QString codeOf(const CodeParts& parts);
 
+// codeOnce of the day, written directly: an import makes one for each of
+// thousands of events.
+QString onceCode(const QDate& day);
+
 // The first day on or after from the code recurs on (for a one-time code,
 // its day whatever from is); invalid when there is none within 400 years.
 QDate firstDayOf(const CodeParts& parts, const QDate& from);

@@ -5,9 +5,13 @@
 #include "app/globals.h"
 #include "support/test_env.h"
 
+#include "platform/file_lock.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace rupa {
 namespace {
@@ -80,6 +84,55 @@ TEST_F(IcsCli, ImportKeepsABackupAndTellsWhatWasSpelledOut) {
     EXPECT_TRUE(after.startsWith(before));
     for (const char* code : {"Sch 2026/ 1/ 5", "Sch 2026/ 1/ 6", "Sch 2026/ 1/ 7", "Sch 2026/ 1/ 15"})
         EXPECT_TRUE(after.contains(QByteArray(code) + "\r\n")) << code;
+}
+
+// While another process saves the data file (and so holds its lock), the
+// import refuses: nothing is filed and no backup generation is made.
+TEST_F(IcsCli, ImportRefusesWhileAnotherProcessSaves) {
+    env.writeFile(QStringLiteral("in.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n"
+                                            "BEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:20260101T000000Z\r\n"
+                                            "DTSTART;VALUE=DATE:20260105\r\nSUMMARY:x\r\nEND:VEVENT\r\n"
+                                            "END:VCALENDAR\r\n");
+    const QByteArray before = env.readFile(QStringLiteral("u/Schedule.his"));
+    int locked[2], release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        platform::FileLock lock(path("u/Schedule.his"));
+        const char held = lock.tryLock() == platform::FileLock::Result::Locked ? 'L' : 'x';
+        char done = 0;
+        const bool told = write(locked[1], &held, 1) == 1;
+        const bool waited = read(release[0], &done, 1) == 1; // holds the lock until told
+        _exit(told && waited ? 0 : 1);
+    }
+    char held = 0;
+    ASSERT_EQ(read(locked[0], &held, 1), 1);
+    ASSERT_EQ(held, 'L');
+
+    const QStringList import = {QStringLiteral("import-ics"), path("in.ics"), QStringLiteral("--into"),
+                                QStringLiteral("個人")};
+    const CliRun refused = run(import);
+    EXPECT_EQ(refused.rc, 1);
+    EXPECT_TRUE(
+        refused.err.endsWith(QStringLiteral("\nimport-ics: 個人: the data file is being saved; try again; "
+                                            "nothing was written\n")))
+        << refused.err.toStdString();
+    EXPECT_EQ(env.readFile(QStringLiteral("u/Schedule.his")), before);
+    EXPECT_FALSE(QFile::exists(path("u/BackUp/Schedule.his.ba0")));
+
+    ASSERT_EQ(write(release[1], "r", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]})
+        close(fd);
+
+    // Once the save is over the same import goes through.
+    const CliRun filed = run(import);
+    EXPECT_EQ(filed.rc, 0) << filed.err.toStdString();
+    EXPECT_TRUE(env.readFile(QStringLiteral("u/Schedule.his")).contains("Sch 2026/ 1/ 5\r\n"));
 }
 
 TEST_F(IcsCli, BadInputWritesNothing) {

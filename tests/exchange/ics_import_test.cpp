@@ -112,6 +112,21 @@ QByteArray manyEvents(int n) {
     return calendar(body);
 }
 
+// Lines are unfolded before they are checked: a writer that folded inside a
+// character, folded with a tab or left blank lines still gives the same text.
+TEST(IcsImport, FoldsAreUndoneBeforeTheTextIsRead) {
+    const QByteArray summary = "SUMMARY:定例会議";
+    const QByteArray splitInsideACharacter = summary.left(10) + "\r\n " + summary.mid(10) + "\r\n";
+    const auto r =
+        planIcsImport(calendar(event("DTSTART;VALUE=DATE:20260105\r\n" + splitInsideACharacter +
+                                     "DESCRIPTION:一行目\\n二\r\n\t行目\\, 三\r\n\r\n X-RUPA-MEMO:no\r\n")),
+                      kHorizon);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.plan.records.size(), 1u);
+    EXPECT_EQ(r.plan.records[0].Naiyou, QStringLiteral("定例会議\r\n一行目\r\n二行目, 三X-RUPA-MEMO:no"));
+    EXPECT_TRUE(r.plan.records[0].Memo.isEmpty());
+}
+
 TEST(IcsImport, UntrustworthyFilesAreRefusedWhole) {
     const struct {
         const char* name;
@@ -132,6 +147,19 @@ TEST(IcsImport, UntrustworthyFilesAreRefusedWhole) {
          "line 8: not valid UTF-8"},
         {"not a calendar", "hello\r\n", "line 1: not a property line"},
         {"no start", calendar(event("SUMMARY:x\r\n")), "no valid DTSTART"},
+        {"cut short", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260105\r\n",
+         "the file ends inside VEVENT (cut short?)"},
+        {"ends the wrong component", calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260105\r\nEND:VTODO\r\n"),
+         "line 6: END:VTODO without its BEGIN"},
+        {"a rule nobody can read",
+         calendar(event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=WEEKLY;BYDAY=XX\r\n")),
+         "RRULE cannot be read (BYDAY=XX)"},
+        {"an unreadable end", calendar(event("DTSTART;VALUE=DATE:20260105\r\nDTEND:2026-01-06\r\n")),
+         "DTEND cannot be read"},
+        // Each second for a year: more occurrences than any calendar lists.
+        {"a rule of too many occurrences",
+         calendar(event("DTSTART:20260105T000000\r\nRRULE:FREQ=SECONDLY;UNTIL=20270105T000000\r\n")),
+         "RRULE makes more than 200000 occurrences"},
     };
     for (const auto& c : cases) {
         const auto r = planIcsImport(c.bytes, kHorizon);
@@ -139,6 +167,43 @@ TEST(IcsImport, UntrustworthyFilesAreRefusedWhole) {
         EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message)))
             << c.name << ": " << r.error.toStdString();
         EXPECT_TRUE(r.plan.records.empty() || !r.ok()) << c.name;
+    }
+}
+
+// Damaged files never crash the reader: every cut, every byte turned into a
+// character the format gives meaning to, and every line dropped, each ends
+// in records or a refusal (the sanitizers watch the rest).
+TEST(IcsImport, DamagedFilesNeverCrashTheReader) {
+    const QByteArray sample = calendar(
+        "BEGIN:VTIMEZONE\r\nTZID:Head Office\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+        "TZOFFSETFROM:+0900\r\nTZOFFSETTO:+0900\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+        event("DTSTART;TZID=\"Head Office\":20260105T090000\r\nDURATION:PT1H\r\n"
+              "RRULE:FREQ=WEEKLY;BYDAY=MO,TU;UNTIL=20260301T000000Z\r\nEXDATE;VALUE=DATE:20260112\r\n"
+              "RDATE;VALUE=PERIOD:20260110T090000Z/PT1H\r\nSUMMARY:週例\\, 会議\r\n"
+              "DESCRIPTION:長い説明がここに入ります。折り返しのある行になるまで書いておきます。まだ続き\r\n "
+              "ます\r\n"
+              "X-RUPA-ICON:7\r\nX-RUPA-EMPTY:X-RUPA-TEXT,X-RUPA-TIME\r\n"
+              "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:-P1DT2H\r\nEND:VALARM\r\n",
+              "s") +
+        event("RECURRENCE-ID;TZID=Head Office:20260106T090000\r\nDTSTART:20260107T000000Z\r\n", "s"));
+    ASSERT_TRUE(planIcsImport(sample, kHorizon).ok());
+    const auto survives = [](const QByteArray& bytes) {
+        const auto r = planIcsImport(bytes, kHorizon);
+        return r.ok() || !r.error.isEmpty();
+    };
+    for (qsizetype cut = 0; cut < sample.size(); cut += 7)
+        EXPECT_TRUE(survives(sample.left(cut))) << cut;
+    const char meaningful[] = {':', ';', '"', '\\', ',', '=', '\n', ' ', '\xE3', '/'};
+    for (qsizetype at = 0; at < sample.size(); at += 3) {
+        QByteArray damaged = sample;
+        damaged[at] = meaningful[at % sizeof meaningful];
+        EXPECT_TRUE(survives(damaged)) << at;
+    }
+    const QList<QByteArray> lines = sample.split('\n');
+    for (qsizetype drop = 0; drop < lines.size(); ++drop) {
+        QList<QByteArray> rest = lines;
+        rest.removeAt(drop);
+        EXPECT_TRUE(survives(rest.join('\n'))) << drop;
     }
 }
 
