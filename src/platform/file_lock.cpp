@@ -44,6 +44,30 @@ void shareLikeDataFile(int fd, const QByteArray& dataPath, const QByteArray& fol
     (void)::fchmod(fd, bits);
 }
 
+// Takes the whole-file write lock on fd without waiting. An open file
+// description lock belongs to this one opening of the file, not to the whole
+// process as a classic record lock does: a second FileLock in this program (a
+// sync on a worker thread beside a save on the main one) is refused like
+// another computer, and closing some other descriptor of the lock file does
+// not drop the lock. Both kinds of lock conflict with each other, so older
+// copies of the program on other computers are kept out all the same. A
+// kernel without them (before Linux 3.15) gets the classic lock.
+bool takeWriteLock(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+#endif
+    return ::fcntl(fd, F_SETLK, &fl) == 0;
+}
+
 } // namespace
 
 FileLock::FileLock(const QString& dataFilePath) : dataPath_(dataFilePath) {
@@ -91,10 +115,7 @@ FileLock::Result FileLock::tryLock() {
     }
     if (created)
         shareLikeDataFile(fd, QFile::encodeName(dataPath_), QFile::encodeName(QFileInfo(dataPath_).path()));
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_SETLK, &fl) != 0) {
+    if (!takeWriteLock(fd)) {
         const int err = errno;
         ::close(fd);
         if (err == EAGAIN || err == EACCES) {
@@ -124,7 +145,7 @@ FileLock::Result FileLock::lockWithin(int milliseconds) {
 void FileLock::unlock() {
     if (fd_ < 0)
         return;
-    ::close(fd_); // closing releases the record lock
+    ::close(fd_); // closing the only descriptor of this opening releases the lock
     fd_ = -1;
 }
 

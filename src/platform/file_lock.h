@@ -3,7 +3,9 @@
 // small companion file beside the data file (".<name>.lock"): the data file
 // itself is replaced by rename on every save, so a lock on it would guard an
 // inode that disappears, while the companion file is never replaced and so
-// covers the rename too. fcntl record locks work across machines on NFS
+// covers the rename too. The lock belongs to one opening of the lock file,
+// so two FileLocks of one program (two threads) exclude each other as two
+// computers do. fcntl record locks work across machines on NFS
 // (through the lock manager, NFSv3 and v4 alike) and on SMB mounts (the CIFS
 // client turns them into byte-range locks on the server; with "nobrl" they
 // are local to one machine only).
