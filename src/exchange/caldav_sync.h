@@ -55,9 +55,9 @@ CalDavProbe testCalDavConnection(const CalDavAccount& account, const QString& pa
 struct SyncRequest {
     QString typeName;     // the data type name (DATACLASS::SymbolName)
     QString dataFilePath; // the data file as the data layer resolves it (FileLocate + Filename)
-    QString
-        listFolder; // the folder of the list files (ends with "/"); the sync state lives beside the data file
-    QString backupFolder; // where the backup generation before a local write goes; empty: the user's BackUp/
+    // The folder a relative dataFilePath is under (ends with "/"); may be empty.
+    // The sync state is kept beside the data file.
+    QString listFolder;
     CalDavAccount account;
     QString password;
     int timeoutMs = 30000; // per request
