@@ -4,6 +4,7 @@
 // and keep the state of what succeeded.
 #include "exchange/caldav_sync.h"
 
+#include "app/globals.h"
 #include "data/data_file.h"
 #include "data/data_set.h"
 #include "exchange/caldav_client.h"
@@ -14,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/file_lock.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -208,6 +210,8 @@ std::vector<bool> applyLocal(Run& run, SyncPlan& plan, const std::vector<bool>& 
     if (const QString error = readLocal(run.file); !error.isEmpty())
         return allFailed(error);
     const QFileInfo data(run.file.filePath());
+    if (data.exists() && data.size() > 0)
+        QDir().mkpath(userFolder() + QStringLiteral("BackUp"));
     if (data.exists() && data.size() > 0 && !ALLDATACLASS::BackUpOne(run.file))
         return allFailed(
             QStringLiteral("no backup of the data file could be made; nothing was written here"));
@@ -285,21 +289,26 @@ SyncOutcome syncDataType(const SyncRequest& request) {
         return out;
     }
     QString error;
-    std::optional<QUrl> calendar = run.client.findCalendar(QUrl(request.account.url), &error);
-    if (!calendar) {
-        out.error = error;
-        out.requests = run.client.requests();
-        return out;
-    }
-    run.calendar = *calendar;
     auto state = readSyncState(run.statePath, &error);
     if (!state) {
         out.error = error;
         return out;
     }
     run.state = std::move(*state);
+    // The calendar found last time under this very address needs no search.
+    if (!run.state.calendarUrl.isEmpty() && run.state.calendarAddress == request.account.url) {
+        run.calendar = QUrl(run.state.calendarUrl);
+    } else {
+        std::optional<QUrl> calendar = run.client.findCalendar(QUrl(request.account.url), &error);
+        if (!calendar) {
+            out.error = error;
+            out.requests = run.client.requests();
+            return out;
+        }
+        run.calendar = *calendar;
+    }
     if (run.state.calendarUrl != run.calendar.toString())
-        run.state = SyncState{run.calendar.toString(), {}, {}};
+        run.state = SyncState{run.calendar.toString(), request.account.url, {}, {}};
 
     const ServerListing listing = run.client.changesSince(run.calendar, run.state.token);
     if (!listing.error.isEmpty()) {
@@ -336,7 +345,7 @@ SyncOutcome syncDataType(const SyncRequest& request) {
     QHash<QString, SyncItem> before;
     for (const SyncItem& s : run.state.items)
         before.insert(s.href, s);
-    SyncState next{run.calendar.toString(), run.state.token, {}};
+    SyncState next{run.calendar.toString(), request.account.url, run.state.token, {}};
     for (size_t i = 0; i < plan.items.size(); ++i) {
         PlannedItem& p = plan.items[i];
         const bool planLocal = p.local != PlannedItem::Local::None;

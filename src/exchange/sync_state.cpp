@@ -61,6 +61,7 @@ std::optional<SyncState> readSyncState(const QString& path, QString* error) {
     }
     const QJsonObject o = doc.object();
     state.calendarUrl = o.value(QLatin1String("calendar")).toString();
+    state.calendarAddress = o.value(QLatin1String("address")).toString();
     state.token = o.value(QLatin1String("token")).toString();
     for (const QJsonValue v : o.value(QLatin1String("items")).toArray()) {
         const QJsonObject i = v.toObject();
@@ -95,6 +96,7 @@ QString writeSyncState(const QString& path, const SyncState& state) {
     }
     const QJsonObject o{{QStringLiteral("version"), 1},
                         {QStringLiteral("calendar"), state.calendarUrl},
+                        {QStringLiteral("address"), state.calendarAddress},
                         {QStringLiteral("token"), state.token},
                         {QStringLiteral("items"), items}};
     const platform::FileIoResult written =

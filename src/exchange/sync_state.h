@@ -26,8 +26,9 @@ struct SyncItem {
 };
 
 struct SyncState {
-    QString calendarUrl; // the state belongs to this calendar; another one starts afresh
-    QString token;       // the sync token; empty: list everything next time
+    QString calendarUrl;     // the state belongs to this calendar; another one starts afresh
+    QString calendarAddress; // the address the calendar was found from
+    QString token;           // the sync token; empty: list everything next time
     std::vector<SyncItem> items;
 };
 
