@@ -107,7 +107,7 @@ DavResponse DavHttp::send(const QByteArray& method, const QUrl& url, const QByte
     overall.start(timeoutMs_ * 4);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!tooLarge)
+    if (!tooLarge && reply->isOpen())
         received += reply->readAll();
 
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
