@@ -50,7 +50,8 @@ QString describeStatus(int status) {
 
 DavHttp::DavHttp(const QString& user, const QString& password, int timeoutMs)
     : nam_(std::make_unique<QNetworkAccessManager>()), timeoutMs_(timeoutMs) {
-    nam_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The password travels in a header of every request: never to another server.
+    nam_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     nam_->setStrictTransportSecurityEnabled(true);
     if (!user.isEmpty())
         authorization_ = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();

@@ -261,6 +261,29 @@ std::vector<bool> applyLocal(Run& run, SyncPlan& plan, const std::vector<bool>& 
     return ok;
 }
 
+// A side that holds nothing although the last sync left items on both is far
+// more likely a server that lost its calendar, or a data file that was
+// replaced, than a user who deleted everything: the sync stops rather than
+// deleting every item on the other side.
+QString emptiedSide(const SyncState& state, const ServerListing& listing,
+                    const std::vector<LocalRecord>& local) {
+    if (state.items.size() < 2)
+        return {};
+    if (listing.complete && listing.items.isEmpty() && !local.empty())
+        return QStringLiteral(
+                   "the calendar on the server is empty, although %1 events were in step with it; "
+                   "nothing was deleted here. To send every record again, remove the sync state %2")
+            .arg(state.items.size())
+            .arg(QStringLiteral("(the .caldav file beside the data file)"));
+    if (local.empty() && !(listing.complete && listing.items.isEmpty()))
+        return QStringLiteral(
+                   "the data file holds no records, although %1 were in step with the server; nothing "
+                   "was deleted on the server. Delete the events there, or remove the sync state (the "
+                   ".caldav file beside the data file) to take them all back")
+            .arg(state.items.size());
+    return {};
+}
+
 } // namespace
 
 SyncOutcome syncDataType(const SyncRequest& request) {
@@ -326,6 +349,11 @@ SyncOutcome syncDataType(const SyncRequest& request) {
     for (qsizetype i = 0; i < run.file.ColData.count(); ++i) {
         const RecordPtr r = run.file.ColData.at(i);
         local.push_back(LocalRecord{run.file.ColData.keyAt(i), recordHash(*r), *r});
+    }
+    if (const QString emptied = emptiedSide(run.state, listing, local); !emptied.isEmpty()) {
+        out.error = emptied;
+        out.requests = run.client.requests();
+        return out;
     }
     SyncPlan plan = planSync(
         local, *view, run.state,

@@ -185,6 +185,34 @@ TEST_F(CalDavSync, AServerStoppedInTheMiddleLosesAndDuplicatesNothing) {
               (QStringList{QStringLiteral("一 B"), QStringLiteral("二"), QStringLiteral("六")}));
 }
 
+TEST_F(CalDavSync, ACalendarTheServerLostDeletesNothingHere) {
+    write(computerA,
+          {rec(1, QStringLiteral("一")), rec(2, QStringLiteral("二")), rec(3, QStringLiteral("三"))});
+    ASSERT_TRUE(sync(computerA).converged);
+    ASSERT_TRUE(sync(computerA).converged); // a token that knows the three events
+    const QByteArray before = env.readFile(QStringLiteral("a/Schedule.his"));
+    server.stop();
+    ASSERT_TRUE(QDir(server.storageFolder()).removeRecursively());
+    ASSERT_TRUE(server.start());
+    ASSERT_EQ(server.makeCalendar(test::RadicaleServer::user(), QStringLiteral("work")), calendar);
+    const SyncOutcome lost = sync(computerA);
+    EXPECT_FALSE(lost.converged);
+    EXPECT_TRUE(lost.error.contains(QStringLiteral("the calendar on the server is empty")))
+        << lost.error.toStdString();
+    EXPECT_EQ(env.readFile(QStringLiteral("a/Schedule.his")), before);
+    // And a data file emptied here deletes nothing there.
+    ASSERT_TRUE(QFile::remove(exchange::syncStatePath(computerA)));
+    ASSERT_TRUE(sync(computerA).converged);
+    write(computerA, {});
+    const SyncOutcome emptied = sync(computerA);
+    EXPECT_TRUE(emptied.error.contains(QStringLiteral("the data file holds no records")))
+        << emptied.error.toStdString();
+    EXPECT_EQ(QDir(server.storageFolder() + QStringLiteral("/collection-root/alice/work"))
+                  .entryList({QStringLiteral("*.ics")}, QDir::Files)
+                  .size(),
+              3);
+}
+
 // The sync runs on a worker thread, as in the program; the server goes away
 // after some of the uploads and comes back.
 TEST_F(CalDavSync, AServerRestartedDuringTheUploadsMakesNoEventTwice) {
@@ -400,6 +428,24 @@ TEST(CalDavPassword, AFileOthersMayReadIsRefusedAndAStoredOneIsTheUsersAlone) {
     EXPECT_EQ(exchange::removeCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice")), QString());
     EXPECT_FALSE(exchange::readCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice")).found);
     qunsetenv("RUPA_SECRET_STORE");
+}
+
+// Run by exchange.keychain, which gives it a secret store of its own.
+TEST(CalDavKeychain, ThePasswordGoesToTheDesktopsSecretStoreAndNoFile) {
+    if (!qEnvironmentVariableIsSet("RUPA_TEST_KEYRING"))
+        GTEST_SKIP() << "needs the private keyring of exchange.keychain";
+    test::TestEnv env;
+    ASSERT_EQ(
+        exchange::storeCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice"), QStringLiteral("k3y")),
+        QString());
+    const auto back = exchange::readCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice"));
+    ASSERT_TRUE(back.found) << back.error.toStdString();
+    EXPECT_EQ(back.password, QStringLiteral("k3y"));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(env.settingsFile()).path() + QStringLiteral("/caldav")));
+    EXPECT_EQ(exchange::removeCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice")), QString());
+    const auto gone = exchange::readCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice"));
+    EXPECT_FALSE(gone.found);
+    EXPECT_TRUE(gone.error.isEmpty()) << gone.error.toStdString();
 }
 
 TEST(CalDavAccount, KeptPerDataTypeInTheSettingsStore) {
