@@ -138,7 +138,7 @@ TEST_F(CalDavSync, RecordsGoToTheServerAndComeBackAsTheyWere) {
               3);
 }
 
-TEST_F(CalDavSync, TwoComputersConvergeAfterEditsConflictsAndDeletions) {
+TEST_F(CalDavSync, EditsConflictsAndDeletionsOnBothComputersConverge) {
     write(computerA, {rec(1, QStringLiteral("一")), rec(2, QStringLiteral("二")),
                       rec(3, QStringLiteral("三")), rec(4, QStringLiteral("四"))});
     write(computerB, {rec(5, QStringLiteral("五"))});
