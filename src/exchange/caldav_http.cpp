@@ -139,6 +139,7 @@ DavResponse DavHttp::send(const QByteArray& method, const QUrl& url, const QByte
         if (length.isValid() && length.toLongLong() > received.size() && method != "HEAD")
             r.error = QStringLiteral("the server closed the connection before its answer was complete");
     }
+    lastStatus_ = r.status;
     r.etag = reply->rawHeader("ETag");
     r.contentType = reply->rawHeader("Content-Type");
     if (r.error.isEmpty())

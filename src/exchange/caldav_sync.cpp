@@ -415,12 +415,12 @@ CalDavProbe testCalDavConnection(const CalDavAccount& account, const QString& pa
     CalDavClient client(account.user, password, 15000);
     QString error, name;
     const std::optional<QUrl> calendar = client.findCalendar(url, &error, &name);
+    probe.httpStatus = client.lastStatus();
     if (!calendar) {
         probe.message = error;
         return probe;
     }
     probe.ok = true;
-    probe.httpStatus = 207;
     probe.calendarUrl = calendar->toString();
     probe.calendarName = name;
     probe.message = name.isEmpty() ? QStringLiteral("connected: the calendar at %1").arg(probe.calendarUrl)

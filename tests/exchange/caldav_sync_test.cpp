@@ -292,6 +292,7 @@ TEST_F(CalDavSync, ConnectionTestFindsTheCalendarAndTellsWhatIsWrong) {
         exchange::testCalDavConnection({calendar, test::RadicaleServer::user()}, QStringLiteral("x"));
     EXPECT_FALSE(wrong.ok);
     EXPECT_TRUE(wrong.message.contains(QStringLiteral("401"))) << wrong.message.toStdString();
+    EXPECT_EQ(wrong.httpStatus, 401);
     const auto plain = exchange::testCalDavConnection(
         {QStringLiteral("http://example.com/cal/"), QStringLiteral("a")}, QStringLiteral("p"));
     EXPECT_FALSE(plain.ok);
