@@ -213,6 +213,70 @@ TEST_F(CalDavSync, ACalendarTheServerLostDeletesNothingHere) {
               3);
 }
 
+// A full disk at each write and rename of a sync (the backup, the data file,
+// the state): the sync says so, the data file stays whole, and the next sync
+// takes up where it stopped without making anything twice.
+TEST_F(CalDavSync, AFailedWriteAtAnyPointIsTakenUpByTheNextSync) {
+    write(computerA, {rec(1, QStringLiteral("一"))});
+    ASSERT_TRUE(sync(computerA).converged);
+    exchange::DavHttp other(test::RadicaleServer::user(), test::RadicaleServer::password(), 10000);
+    std::vector<OneData> here = {rec(1, QStringLiteral("一"))};
+    QStringList expected{QStringLiteral("一")};
+    int round = 0;
+    for (const platform::FileOp op : {platform::FileOp::Write, platform::FileOp::Rename}) {
+        int points = 0;
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            ++round;
+            // Something new on each side.
+            here.push_back(rec(10, QStringLiteral("ここ %1").arg(round)));
+            write(computerA, here);
+            const QString uid = QStringLiteral("other-%1").arg(round);
+            const QByteArray ics =
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:" + uid.toUtf8() +
+                "\r\nDTSTAMP:20260601T000000Z\r\nDTSTART;VALUE=DATE:20260720\r\nSUMMARY:向こう " +
+                QByteArray::number(round) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+            ASSERT_TRUE(other.send("PUT", QUrl(calendar + uid + QStringLiteral(".ics")), ics).success());
+            expected << QStringLiteral("ここ %1").arg(round) << QStringLiteral("向こう %1").arg(round);
+
+            SyncOutcome failed;
+            bool hit = false;
+            {
+                platform::ScopedFileFaults faults;
+                platform::FileFaults::failAt(op, nth, ENOSPC);
+                failed = sync(computerA);
+                hit = platform::FileFaults::calls(op) >= nth;
+            }
+            if (hit) {
+                EXPECT_FALSE(failed.converged);
+                EXPECT_FALSE(failed.error.isEmpty());
+            }
+            QByteArray bytes;
+            ASSERT_TRUE(platform::readFileBytes(computerA, &bytes).ok());
+            EXPECT_EQ(parseDataFile(bytes, false).outcome, ParsedDataFile::Outcome::Complete);
+
+            const SyncOutcome again = sync(computerA);
+            ASSERT_TRUE(again.converged) << again.error.toStdString();
+            ASSERT_TRUE(sync(computerA).converged);
+            here.clear();
+            QByteArray now;
+            platform::readFileBytes(computerA, &now);
+            for (const RecordPtr& r : parseDataFile(now, false).records)
+                here.push_back(*r);
+            EXPECT_EQ(texts(computerA), sorted(expected));
+            EXPECT_EQ(QDir(server.storageFolder() + QStringLiteral("/collection-root/alice/work"))
+                          .entryList({QStringLiteral("*.ics")}, QDir::Files)
+                          .size(),
+                      expected.size());
+            if (!hit)
+                break;
+            ++points;
+        }
+        // The backup, the data file and the state each were made to fail.
+        EXPECT_GE(points, 3);
+    }
+}
+
 // The sync runs on a worker thread, as in the program; the server goes away
 // after some of the uploads and comes back.
 TEST_F(CalDavSync, AServerRestartedDuringTheUploadsMakesNoEventTwice) {
