@@ -9,12 +9,14 @@
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "support/radicale_server.h"
 #include "support/test_env.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -275,6 +277,28 @@ TEST_F(CalDavSync, AFailedWriteAtAnyPointIsTakenUpByTheNextSync) {
         // The backup, the data file and the state each were made to fail.
         EXPECT_GE(points, 3);
     }
+}
+
+// The lock is held by another process, as the program's save holds it.
+TEST_F(CalDavSync, WhileTheDataFileIsBeingSavedTheSyncIsRefused) {
+    write(computerA, {rec(1, QStringLiteral("一"))});
+    const QByteArray before = env.readFile(QStringLiteral("a/Schedule.his"));
+    QProcess saving;
+    saving.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import fcntl,sys,time\nf=open(sys.argv[1],'a+')\nfcntl.lockf(f,fcntl.LOCK_EX)\n"
+                        "print('locked',flush=True)\ntime.sleep(30)"),
+         platform::FileLock(computerA).lockFilePath()});
+    ASSERT_TRUE(saving.waitForReadyRead(10000));
+    const SyncOutcome busy = sync(computerA);
+    saving.kill();
+    saving.waitForFinished();
+    EXPECT_FALSE(busy.converged);
+    EXPECT_EQ(busy.error, QStringLiteral("the data file is being saved; try again"));
+    EXPECT_EQ(busy.requests, 0);
+    EXPECT_EQ(env.readFile(QStringLiteral("a/Schedule.his")), before);
+    EXPECT_TRUE(sync(computerA).converged);
 }
 
 // The sync runs on a worker thread, as in the program; the server goes away
