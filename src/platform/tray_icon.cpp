@@ -5,6 +5,10 @@
 namespace rupa::platform {
 
 QString cutTrayTip(const QString& tip) {
+    // No character takes more than two bytes, so a short tip fits whole and
+    // needs no converter: the usual tip never loads the code page's tables.
+    if (tip.size() * 2 <= kTrayTipBytes - 1)
+        return tip;
     QStringEncoder encoder("windows-31j");
     qsizetype bytes = 0;
     qsizetype end = 0;
