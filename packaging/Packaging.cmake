@@ -7,6 +7,8 @@
 set(RUPA_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 install(TARGETS Rupa rupa-cli RUNTIME DESTINATION lib/rupa)
+# The media module the program loads from beside itself for its first sound or video.
+install(TARGETS rupa-media LIBRARY DESTINATION lib/rupa)
 install(DIRECTORY ${RUPA_DIST_DIR}/grp ${RUPA_DIST_DIR}/help DESTINATION lib/rupa)
 # The program folder's own files beside the programs, whatever the build made
 # of them (the sounds need tools a build may lack); what a run of the program

@@ -12,6 +12,7 @@
 # open as they come up at start.
 #   usage: scripts/compare-peers.sh [--no-build] [ROUNDS] [IDLE_SECONDS]
 #   RUPA_BUILD_DIR: the Release build to use (default build, as scripts/run.sh makes it)
+#   RUPA_DISPLAY: the virtual display's number (default: the first free from :71)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -78,7 +79,17 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
 
-for n in $(seq 71 99); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
+# RUPA_DISPLAY picks the virtual display's number (where others run displays
+# of their own); otherwise the first free one from :71 on.
+if [ -n "${RUPA_DISPLAY:-}" ]; then
+  n=${RUPA_DISPLAY#:}
+  if [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; then
+    echo "compare-peers: display :$n is taken" >&2
+    exit 2
+  fi
+else
+  for n in $(seq 71 99); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
+fi
 export DISPLAY=:$n
 Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!

@@ -76,7 +76,9 @@ void DATACLASS::addLoadedRecord(RecordPtr record) {
         ColData.add(std::move(record));
         return;
     }
-    if (ColData.add(record, record->SetDate))
+    // The key is the record's own date code, which lives on with it when it is filed.
+    const QString& key = record->SetDate;
+    if (ColData.addIfFree(std::move(record), key))
         return;
     // A taken date: the record joins its group under the first free ": n",
     // which the collection keeps track of (no trying numbers one by one).

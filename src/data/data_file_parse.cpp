@@ -22,6 +22,17 @@ namespace {
 // A decimal integer with blanks around it and an optional sign, as the file
 // writes it; anything else (or a number past 32 bits) is not a number.
 bool parseInt32(QByteArrayView line, qint32* out) {
+    // Most numbers are a few plain digits (a period, a colour, an icon).
+    if (!line.isEmpty() && line.size() <= 9) {
+        qint32 v = 0;
+        qsizetype i = 0;
+        for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+            v = v * 10 + (line[i] - '0');
+        if (i == line.size()) {
+            *out = v;
+            return true;
+        }
+    }
     qsizetype b = 0, e = line.size();
     while (b < e && (line[b] == ' ' || line[b] == '\t'))
         ++b;

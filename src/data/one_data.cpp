@@ -123,7 +123,7 @@ void RecordCollection::useWidePositions() {
     rebuildIndex(slots_.size());
 }
 
-bool RecordCollection::add(RecordPtr record, const QString& key) {
+bool RecordCollection::addIfFree(RecordPtr&& record, const QString& key) {
     if (key.isEmpty()) {
         items_.push_back({std::move(record), key});
         touch();
@@ -134,13 +134,18 @@ bool RecordCollection::add(RecordPtr record, const QString& key) {
     const size_t s = slotOf(key, hash);
     if (slots_[s] != 0)
         return false;
-    items_.push_back({record, key});
+    // The record is handed on rather than shared where it joins no group:
+    // over a load of many records each copy is two atomic operations.
+    qsizetype n = 0;
+    const QStringView base = numberedBase(key, n);
+    if (base.isEmpty())
+        items_.push_back({std::move(record), key});
+    else
+        items_.push_back({record, key});
     slots_[s] = slotValue(hash, count() - 1);
     ++keyed_;
-    qsizetype n = 0;
-    if (const QStringView base = numberedBase(key, n); !base.isEmpty()) {
+    if (!base.isEmpty())
         placeInGroup(groupOf(base), n, std::move(record));
-    }
     touch();
     return true;
 }

@@ -60,7 +60,10 @@ public:
     quint64 revision() const { return revision_; }
 
     // False (and nothing added) when the key is already taken.
-    bool add(RecordPtr record, const QString& key = QString());
+    bool add(RecordPtr record, const QString& key = QString()) { return addIfFree(std::move(record), key); }
+    // The same, taking record over only when it is added: when the key is
+    // taken, record is left as it was (a load then files it in its group).
+    bool addIfFree(RecordPtr&& record, const QString& key);
     // Adds record as the next member of base's group, under base + ": n" for
     // the first free n, and gives that key.
     QString addToGroup(RecordPtr record, const QString& base);

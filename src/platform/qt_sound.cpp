@@ -1,33 +1,39 @@
 #include "platform/qt_sound.h"
 
+#include "platform/media_module.h"
+
 #include <QApplication>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <cstdio>
 
 namespace rupa::platform {
 
-QtSoundService::~QtSoundService() {
-    delete effect_;
-}
+QtSoundService::QtSoundService(QString modulePath) : modulePath_(std::move(modulePath)) {}
+
+QtSoundService::~QtSoundService() = default;
 
 void QtSoundService::play(const QString& file, bool loop) {
     stop();
+    // Nothing to play loads nothing.
     if (!QFileInfo(file).isFile())
         return;
-    effect_ = new QSoundEffect;
-    effect_->setSource(QUrl::fromLocalFile(file));
-    effect_->setLoopCount(loop ? QSoundEffect::Infinite : 1);
-    effect_->play();
+    if (!player_) {
+        QString error;
+        const MediaModule* media = loadMediaModule(modulePath_, &error);
+        if (!media) {
+            if (!failed_) // said once; every later sound is silent alike
+                std::fprintf(stderr, "Rupa: sounds are silent: %s\n", qPrintable(error));
+            failed_ = true;
+            return;
+        }
+        player_.reset(media->createSoundPlayer());
+    }
+    player_->play(file, loop);
 }
 
 void QtSoundService::stop() {
-    if (!effect_)
-        return;
-    effect_->stop();
-    // Later: stop() may be called from the effect's own signal handlers.
-    effect_->deleteLater();
-    effect_ = nullptr;
+    if (player_)
+        player_->stop();
 }
 
 void QtSoundService::beep() {

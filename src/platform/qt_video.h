@@ -16,19 +16,12 @@
 #include <memory>
 
 class QProcess;
-class QVideoFrame;
 
 namespace rupa::platform {
 
-// A decoded frame as an image, converted on the CPU. QVideoFrame::toImage()
-// converts with a GPU context of its own, which the thread keeps to the
-// end: on a software-rendered desktop that is the whole OpenGL software
-// renderer (some 60 MB resident). A null image for an invalid frame.
-QImage videoFrameImage(const QVideoFrame& frame);
-
 // The player process: main() hands over when the first argument is
-// --play-video. Exits 0 at the end of the media, non-zero on an error, and
-// early when its standard input closes or the program that started it ends.
+// --play-video. The player lives in the media module (media_module.h), which
+// only this process loads; 2 when it cannot be loaded.
 int runVideoPlayerProcess(int& argc, char** argv);
 
 // The number by which "window A handle H" names a host window. Hosts are

@@ -1,6 +1,7 @@
 // The video service plays each video in a player process of its own: the
 // pictures reach the host window, the process ends with the video (or when
 // stopped), and this process neither loads the media backend nor grows.
+#include "platform/media_players.h"
 #include "platform/qt_video.h"
 
 #include <QApplication>

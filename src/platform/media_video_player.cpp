@@ -2,7 +2,7 @@
 // sound, and writes its pictures to standard output as a frame stream (see
 // video_frames.h). It lives only as long as the video, so the media
 // backend's libraries and buffers never enter the calendar's process.
-#include "platform/qt_video.h"
+#include "platform/media_players.h"
 #include "platform/video_frames.h"
 
 #include <QAudioOutput>
@@ -95,7 +95,7 @@ private:
 
 } // namespace
 
-int runVideoPlayerProcess(int& argc, char** argv) {
+int playVideoInThisProcess(int& argc, char** argv) {
 #if defined(__linux__)
     // Dies with the program that started it, so no orphan keeps playing.
     const pid_t parent = ::getppid();
