@@ -30,8 +30,8 @@ ExportReport exportReport(const IcsExportDone& done, const IcsExportRequest& req
     ExportReport r;
     switch (done.status) {
     case IcsExportDone::Status::Written:
-        r.text = QString::number(done.events) + QStringLiteral("件の予定を") + kCrLf + shownPath(request.path) +
-                 kCrLf + QStringLiteral("に書き出しました。");
+        r.text = QString::number(done.events) + QStringLiteral("件の予定を") + kCrLf +
+                 shownPath(request.path) + kCrLf + QStringLiteral("に書き出しました。");
         if (done.spelledOut > 0)
             r.text += kCrLf + kCrLf + QStringLiteral("そのうち") + QString::number(done.spelledOut) +
                       QStringLiteral("件は繰り返しの決まりで表せないため、") + day(request.horizon.from) +
@@ -39,14 +39,15 @@ ExportReport exportReport(const IcsExportDone& done, const IcsExportRequest& req
                       QStringLiteral("までの日付を一つずつ書き出しました。");
         return r;
     case IcsExportDone::Status::NoSuchType:
-        r.text = QStringLiteral("「") + request.typeName + QStringLiteral("」というデータの種類はありません。");
+        r.text =
+            QStringLiteral("「") + request.typeName + QStringLiteral("」というデータの種類はありません。");
         break;
     case IcsExportDone::Status::BadRange:
         r.text = QStringLiteral("期間の始めが終わりより後になっています。");
         break;
     case IcsExportDone::Status::WriteFailed:
-        r.text = shownPath(request.path) + kCrLf + QStringLiteral("に書き出せませんでした。") + kCrLf +
-                 done.cause;
+        r.text =
+            shownPath(request.path) + kCrLf + QStringLiteral("に書き出せませんでした。") + kCrLf + done.cause;
         break;
     }
     r.error = true;
@@ -71,7 +72,8 @@ ImportPreview importPreview(const IcsImportRead& read, const QString& typeName) 
     }
     if (!read.fileError.isEmpty()) {
         p.summary = shownPath(read.path) + kCrLf +
-                    QStringLiteral("は取り込めないファイルです。何も書き込みません。") + kCrLf + read.fileError;
+                    QStringLiteral("は取り込めないファイルです。何も書き込みません。") + kCrLf +
+                    read.fileError;
         return p;
     }
     const auto count = read.plan.records.size();

@@ -34,10 +34,7 @@ struct ImportReport {
 };
 ImportReport importReport(const IcsFiled& filed, const QString& typeName, const QString& path);
 
-// The captions shared by the windows.
-inline const QString kExportMenuCaption = QStringLiteral("予定を書き出す…");
-inline const QString kImportMenuCaption = QStringLiteral("予定を取り込む…");
-inline const QString kServerMenuCaption = QStringLiteral("サーバーと同期…");
+// The export's choice of every data type.
 inline const QString kAllScheduleTypes = QStringLiteral("すべての予定（国民の休日データを除く）");
 
 } // namespace rupa

@@ -88,8 +88,8 @@ frmIcsExport::frmIcsExport() : QDialog(nullptr) {
     form->addRow(QStringLiteral("データの種類"), cmbType);
     form->addRow(QStringLiteral("期間"), range);
     form->addRow(QStringLiteral("ファイル"), file);
-    auto* note = new QLabel(QStringLiteral("繰り返しの決まりで表せない予定は、この期間の日付を一つずつ書き出します。"),
-                            this);
+    auto* note = new QLabel(
+        QStringLiteral("繰り返しの決まりで表せない予定は、この期間の日付を一つずつ書き出します。"), this);
     note->setWordWrap(true);
 
     cmdOK = new QPushButton(QStringLiteral("書き出す"), this);
@@ -136,8 +136,8 @@ void frmIcsExport::typeChosen() {
 }
 
 void frmIcsExport::browse() {
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("書き出すファイル"), txtFile->text(),
-                                                        QStringLiteral("iCalendar (*.ics)"));
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("書き出すファイル"),
+                                                        txtFile->text(), QStringLiteral("iCalendar (*.ics)"));
     if (!chosen.isEmpty())
         txtFile->setText(chosen);
 }
@@ -152,14 +152,15 @@ bool frmIcsExport::exportNow() {
     }
     const QFileInfo target(path);
     if (target.isDir()) {
-        platform::MsgBox(QDir::toNativeSeparators(path) + QStringLiteral("\r\nはフォルダです。ファイルの名前を指定してください。"),
+        platform::MsgBox(QDir::toNativeSeparators(path) +
+                             QStringLiteral("\r\nはフォルダです。ファイルの名前を指定してください。"),
                          platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, windowTitle());
         return false;
     }
-    if (target.exists() &&
-        platform::MsgBox(QDir::toNativeSeparators(path) + QStringLiteral("\r\nはすでにあります。置き換えますか？"),
-                         platform::MsgButtons::YesNo, platform::MsgIcon::Question, windowTitle(),
-                         1) != platform::MsgResult::Yes)
+    if (target.exists() && platform::MsgBox(QDir::toNativeSeparators(path) +
+                                                QStringLiteral("\r\nはすでにあります。置き換えますか？"),
+                                            platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                                            windowTitle(), 1) != platform::MsgResult::Yes)
         return false;
 
     IcsExportRequest request;

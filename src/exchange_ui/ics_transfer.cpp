@@ -119,6 +119,12 @@ IcsFiled fileIcsImport(ALLDATACLASS& set, const QString& typeName, const exchang
         filed.status = IcsFiled::Status::Saving;
         return filed;
     }
+    // Another computer's save since the last read is read first, so that the
+    // backup is of the file as it is now.
+    if (target->LoadData() != 0) {
+        filed.status = IcsFiled::Status::NotLoaded;
+        return filed;
+    }
     // A file that is missing starts empty; one that is there must have been read whole.
     const QFileInfo data(resolvePath(target->filePath()));
     if (!target->readOnlyReason().isEmpty() || (data.exists() && !target->loadedCleanly())) {

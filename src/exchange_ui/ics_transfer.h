@@ -42,8 +42,8 @@ IcsExportDone writeIcsExport(ALLDATACLASS& set, const IcsExportRequest& request,
 struct IcsImportRead {
     QString path;
     exchange::IcsHorizon horizon;
-    QString readError;  // the system's cause when the file could not be read
-    QString fileError;  // what is wrong with the file's contents
+    QString readError; // the system's cause when the file could not be read
+    QString fileError; // what is wrong with the file's contents
     exchange::IcsImportPlan plan;
     bool ok() const { return readError.isEmpty() && fileError.isEmpty(); }
 };

@@ -9,7 +9,6 @@
 #include "platform/message_box.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -80,14 +79,20 @@ frmIcsImport::frmIcsImport() : QDialog(nullptr) {
     cmdOK->setEnabled(false);
     cmdCancel = new QPushButton(QStringLiteral("閉じる"), this);
     cmdCancel->setAccessibleName(QStringLiteral("閉じる"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
+    // Enter in the file field shows what the file holds; only a press of the
+    // button files it.
+    for (QPushButton* b : {cmdBrowse, cmdOK, cmdCancel})
+        b->setAutoDefault(false);
+    // Not a button box: it would make 取り込む the default button of the window.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(txtPreview, 1);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     resize(540, 360);
 
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { browse(); });
@@ -107,9 +112,10 @@ void frmIcsImport::closeEvent(QCloseEvent* event) {
 }
 
 void frmIcsImport::browse() {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("取り込むファイル"), txtFile->text().isEmpty() ? QDir::homePath() : txtFile->text(),
-        QStringLiteral("iCalendar (*.ics);;すべてのファイル (*)"));
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QStringLiteral("取り込むファイル"),
+                                     txtFile->text().isEmpty() ? QDir::homePath() : txtFile->text(),
+                                     QStringLiteral("iCalendar (*.ics);;すべてのファイル (*)"));
     if (chosen.isEmpty())
         return;
     txtFile->setText(chosen);
@@ -126,7 +132,7 @@ void frmIcsImport::preview() {
     }
     read_ = readIcsImport(path, platform::clock().today());
     const ImportPreview p = importPreview(read_, cmbType->currentText());
-    txtPreview->setPlainText(p.text());
+    txtPreview->setPlainText(QString(p.text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     cmdOK->setEnabled(p.canFile && cmbType->count() > 0);
 }
 
@@ -138,8 +144,8 @@ bool frmIcsImport::importNow() {
     const ImportPreview p = importPreview(read_, typeName);
     if (!p.canFile || read_.plan.records.size() != shown)
         return false;
-    if (platform::MsgBox(p.question, platform::MsgButtons::YesNo, platform::MsgIcon::Question, windowTitle()) !=
-        platform::MsgResult::Yes)
+    if (platform::MsgBox(p.question, platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                         windowTitle()) != platform::MsgResult::Yes)
         return false;
     const IcsFiled filed = fileIcsImport(gSchedules, typeName, read_.plan);
     const ImportReport report = importReport(filed, typeName, read_.path);
