@@ -61,7 +61,7 @@ const std::map<QString, CommandEntry>& commands() {
         {QStringLiteral("holidays"), {holidays, false}},   {QStringLiteral("day"), {day, true}},
         {QStringLiteral("lunar"), {lunar, false}},         {QStringLiteral("memo"), {memo, true}},
         {QStringLiteral("describe"), {describe, true}},    {QStringLiteral("export-ics"), {exportIcs, true}},
-        {QStringLiteral("import-ics"), {importIcs, true}},
+        {QStringLiteral("import-ics"), {importIcs, true}}, {QStringLiteral("sync"), {sync, true}},
     };
     return table;
 }
@@ -79,9 +79,12 @@ void usage(QTextStream& s) {
          "  export-ics [--from DATE] [--to DATE] [--type NAME] [--file PATH]\n"
          "                            schedules as an iCalendar file (standard output by default)\n"
          "  import-ics FILE --into NAME  files an iCalendar file's events into a schedule data type\n"
+         "  sync --type NAME [--url URL --user USER --password-file FILE]\n"
+         "                            two-way sync of a schedule data type with its CalDAV calendar\n"
          "dates are YYYY-MM-DD, from 1873-01-01 to 2100-12-31.\n"
          "day, describe, memo, records and export-ics read a user's data: the stored user, or --user NAME.\n"
-         "import-ics is the only command that writes: a backup generation first, then the checked save.\n"
+         "import-ics and sync are the only commands that write: a backup generation first, then the checked "
+         "save.\n"
          "holidays reads the user's holiday file when there is a user, else the program folder's.\n";
 }
 

@@ -9,5 +9,6 @@ int holidays(Context& c);  // the holidays of a year, from the occurrences of it
 int day(Context& c);       // the occurrences of one day
 int exportIcs(Context& c); // schedules out as an iCalendar file
 int importIcs(Context& c); // an iCalendar file into a schedule file (writes)
+int sync(Context& c);      // two-way sync of a schedule data type with its CalDAV calendar (writes)
 
 } // namespace rupa::cli
