@@ -117,6 +117,11 @@ frmIcsExport::frmIcsExport() : QDialog(nullptr) {
     LoadFormPosition(*this);
 }
 
+frmIcsExport::~frmIcsExport() {
+    // The list empties as it is destroyed: that is no choice of the user's.
+    disconnect(cmbType, nullptr, this, nullptr);
+}
+
 void frmIcsExport::closeEvent(QCloseEvent* event) {
     SaveFormPosition(*this);
     QDialog::closeEvent(event);

@@ -18,6 +18,7 @@ public:
     // The one export window, made when needed, shown and raised.
     static frmIcsExport* open(const QIcon& icon = QIcon());
     static frmIcsExport* instance();
+    ~frmIcsExport() override;
 
     QComboBox* cmbType = nullptr;
     QDateEdit* dtpFrom = nullptr;

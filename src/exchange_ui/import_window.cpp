@@ -25,11 +25,6 @@ namespace {
 QPointer<frmIcsImport> gImport;
 } // namespace
 
-ExchangeHooks& exchangeHooks() {
-    static ExchangeHooks hooks;
-    return hooks;
-}
-
 frmIcsImport* frmIcsImport::instance() {
     return gImport;
 }
@@ -104,6 +99,13 @@ frmIcsImport::frmIcsImport() : QDialog(nullptr) {
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
     LoadFormPosition(*this);
+}
+
+frmIcsImport::~frmIcsImport() {
+    // The list empties and the field loses the focus as they are destroyed:
+    // neither is the user's doing.
+    disconnect(cmbType, nullptr, this, nullptr);
+    disconnect(txtFile, nullptr, this, nullptr);
 }
 
 void frmIcsImport::closeEvent(QCloseEvent* event) {

@@ -3,10 +3,10 @@
 // type to file it into; the window shows what will be filed (how many
 // records, the events filed day by day and why, the command-line alarms not
 // taken) and asks before anything is written.
+#include "exchange_ui/exchange_hooks.h"
 #include "exchange_ui/ics_transfer.h"
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -15,18 +15,12 @@ class QPushButton;
 
 namespace rupa {
 
-// What the exchange windows ask of windows built elsewhere; each is optional.
-struct ExchangeHooks {
-    // Records were filed into a schedule file: redraw what shows them.
-    std::function<void()> schedulesChanged;
-};
-ExchangeHooks& exchangeHooks();
-
 class frmIcsImport : public QDialog {
     Q_OBJECT
 public:
     static frmIcsImport* open(const QIcon& icon = QIcon());
     static frmIcsImport* instance();
+    ~frmIcsImport() override;
 
     QLineEdit* txtFile = nullptr;
     QPushButton* cmdBrowse = nullptr;

@@ -1,8 +1,11 @@
 #include "platform/file_lock.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -44,11 +47,39 @@ void shareLikeDataFile(int fd, const QByteArray& dataPath, const QByteArray& fol
     (void)::fchmod(fd, bits);
 }
 
+// Record locks belong to the process, not to a thread: a second lock of the
+// same file from another thread of this program would be granted at once, and
+// closing its descriptor would drop the first one. So the lock files held in
+// this process are kept here too, and a second taker finds them busy before
+// it opens anything.
+QMutex gHeldMutex;
+QSet<QString>& heldHere() {
+    static QSet<QString> held;
+    return held;
+}
+
+bool claimHere(const QString& key) {
+    QMutexLocker locked(&gHeldMutex);
+    if (heldHere().contains(key))
+        return false;
+    heldHere().insert(key);
+    return true;
+}
+
+void releaseHere(const QString& key) {
+    QMutexLocker locked(&gHeldMutex);
+    heldHere().remove(key);
+}
+
 } // namespace
 
 FileLock::FileLock(const QString& dataFilePath) : dataPath_(dataFilePath) {
     const QFileInfo info(dataFilePath);
     lockPath_ = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
+    // One key for every spelling of the folder (relative, "..", links).
+    const QString folder = QFileInfo(info.path()).canonicalFilePath();
+    heldKey_ = (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QStringLiteral("/.") +
+               info.fileName() + QStringLiteral(".lock");
 }
 
 FileLock::~FileLock() {
@@ -75,6 +106,18 @@ FileLock::Result FileLock::fail(int err) {
 FileLock::Result FileLock::tryLock() {
     if (fd_ >= 0)
         return Result::Locked;
+    if (!claimHere(heldKey_)) {
+        error_ = EAGAIN;
+        errorText_ = QString::fromLocal8Bit(std::strerror(EAGAIN));
+        return Result::Busy;
+    }
+    const Result r = lockFile();
+    if (r != Result::Locked)
+        releaseHere(heldKey_);
+    return r;
+}
+
+FileLock::Result FileLock::lockFile() {
     const QByteArray path = QFile::encodeName(lockPath_);
     bool created = true;
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -126,6 +169,7 @@ void FileLock::unlock() {
         return;
     ::close(fd_); // closing releases the record lock
     fd_ = -1;
+    releaseHere(heldKey_);
 }
 
 } // namespace rupa::platform
