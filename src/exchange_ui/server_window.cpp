@@ -133,9 +133,8 @@ frmServerSync::frmServerSync() : QDialog(nullptr) {
 frmServerSync::~frmServerSync() {
     // The list empties as it is destroyed: that is no choice of the user's.
     disconnect(cmbType, nullptr, this, nullptr);
-    // A test still waiting for the server ends with the window: its answer has nobody to go to.
-    if (tester_)
-        tester_->wait();
+    // A connection test still waiting for the server is not waited for: it
+    // ends by itself, and its answer has nobody left to go to.
 }
 
 void frmServerSync::closeEvent(QCloseEvent* event) {
@@ -206,8 +205,8 @@ void frmServerSync::testConnection() {
     cmdTest->setEnabled(false);
     setStatus(QStringLiteral("確かめています…"));
     QThread* thread = tester_;
-    connect(thread, &QThread::finished, this, [this, thread, probe] {
-        thread->deleteLater();
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, probe] {
         cmdTest->setEnabled(true);
         const QString status = probeStatus(*probe);
         setStatus(status);
