@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
   qt6-wayland mutter xwayland dbus at-spi2-core python3-pyatspi x11-utils icewm xdotool
   desktop-file-utils
-  radicale qtkeychain-qt6-dev
+  radicale qtkeychain-qt6-dev gnome-keyring
   libglib2.0-bin gsettings-desktop-schemas dconf-gsettings-backend
   gstreamer1.0-plugins-good
   espeak-ng sox

@@ -7,6 +7,7 @@
 #include "cli/cli_data.h"
 #include "data/data_set.h"
 #include "data/holidays.h"
+#include "exchange/caldav_http.h"
 #include "exchange/caldav_sync.h"
 #include "platform/settings_backend.h"
 
@@ -55,6 +56,8 @@ int sync(Context& c) {
         *c.err << command << ": " << type << ": no server configured; give --url and --user\n";
         return 2;
     }
+    if (const QString refused = exchange::refusedAddress(QUrl(account.url)); !refused.isEmpty())
+        return badArgument(c, command, account.url + QStringLiteral(": ") + refused);
     QString password;
     if (o.contains(QStringLiteral("--password-file"))) {
         const auto read = exchange::readPasswordFile(o.value(QStringLiteral("--password-file")));

@@ -59,6 +59,7 @@ public:
     DavResponse put(const QUrl& calendar, const QString& href, const QByteArray& ics, const QByteArray& etag);
     DavResponse remove(const QUrl& calendar, const QString& href, const QByteArray& etag);
     int requests() const { return http_.requests(); }
+    int lastStatus() const { return http_.lastStatus(); }
 
 private:
     QUrl resolve(const QUrl& base, const QString& href) const;

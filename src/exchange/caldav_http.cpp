@@ -50,7 +50,8 @@ QString describeStatus(int status) {
 
 DavHttp::DavHttp(const QString& user, const QString& password, int timeoutMs)
     : nam_(std::make_unique<QNetworkAccessManager>()), timeoutMs_(timeoutMs) {
-    nam_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The password travels in a header of every request: never to another server.
+    nam_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     nam_->setStrictTransportSecurityEnabled(true);
     if (!user.isEmpty())
         authorization_ = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
@@ -107,7 +108,7 @@ DavResponse DavHttp::send(const QByteArray& method, const QUrl& url, const QByte
     overall.start(timeoutMs_ * 4);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!tooLarge)
+    if (!tooLarge && reply->isOpen())
         received += reply->readAll();
 
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -138,6 +139,7 @@ DavResponse DavHttp::send(const QByteArray& method, const QUrl& url, const QByte
         if (length.isValid() && length.toLongLong() > received.size() && method != "HEAD")
             r.error = QStringLiteral("the server closed the connection before its answer was complete");
     }
+    lastStatus_ = r.status;
     r.etag = reply->rawHeader("ETag");
     r.contentType = reply->rawHeader("Content-Type");
     if (r.error.isEmpty())

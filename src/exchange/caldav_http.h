@@ -43,12 +43,14 @@ public:
     DavResponse send(const QByteArray& method, const QUrl& url, const QByteArray& body = {},
                      const Headers& headers = {});
     int requests() const { return requests_; }
+    int lastStatus() const { return lastStatus_; } // of the last answer; 0 when none came
 
 private:
     std::unique_ptr<QNetworkAccessManager> nam_;
     QByteArray authorization_;
     int timeoutMs_;
     int requests_ = 0;
+    int lastStatus_ = 0;
 };
 
 // The sentence for a status a server answered with.

@@ -261,6 +261,29 @@ std::vector<bool> applyLocal(Run& run, SyncPlan& plan, const std::vector<bool>& 
     return ok;
 }
 
+// A side that holds nothing although the last sync left items on both is far
+// more likely a server that lost its calendar, or a data file that was
+// replaced, than a user who deleted everything: the sync stops rather than
+// deleting every item on the other side.
+QString emptiedSide(const SyncState& state, const ServerListing& listing,
+                    const std::vector<LocalRecord>& local) {
+    if (state.items.size() < 2)
+        return {};
+    if (listing.complete && listing.items.isEmpty() && !local.empty())
+        return QStringLiteral(
+                   "the calendar on the server is empty, although %1 events were in step with it; "
+                   "nothing was deleted here. To send every record again, remove the sync state %2")
+            .arg(state.items.size())
+            .arg(QStringLiteral("(the .caldav file beside the data file)"));
+    if (local.empty() && !(listing.complete && listing.items.isEmpty()))
+        return QStringLiteral(
+                   "the data file holds no records, although %1 were in step with the server; nothing "
+                   "was deleted on the server. Delete the events there, or remove the sync state (the "
+                   ".caldav file beside the data file) to take them all back")
+            .arg(state.items.size());
+    return {};
+}
+
 } // namespace
 
 SyncOutcome syncDataType(const SyncRequest& request) {
@@ -327,6 +350,11 @@ SyncOutcome syncDataType(const SyncRequest& request) {
         const RecordPtr r = run.file.ColData.at(i);
         local.push_back(LocalRecord{run.file.ColData.keyAt(i), recordHash(*r), *r});
     }
+    if (const QString emptied = emptiedSide(run.state, listing, local); !emptied.isEmpty()) {
+        out.error = emptied;
+        out.requests = run.client.requests();
+        return out;
+    }
     SyncPlan plan = planSync(
         local, *view, run.state,
         [] { return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("-rupa"); },
@@ -387,12 +415,12 @@ CalDavProbe testCalDavConnection(const CalDavAccount& account, const QString& pa
     CalDavClient client(account.user, password, 15000);
     QString error, name;
     const std::optional<QUrl> calendar = client.findCalendar(url, &error, &name);
+    probe.httpStatus = client.lastStatus();
     if (!calendar) {
         probe.message = error;
         return probe;
     }
     probe.ok = true;
-    probe.httpStatus = 207;
     probe.calendarUrl = calendar->toString();
     probe.calendarName = name;
     probe.message = name.isEmpty() ? QStringLiteral("connected: the calendar at %1").arg(probe.calendarUrl)
