@@ -2,26 +2,20 @@
 // here): the server window stores the account, 同期する runs the sync beside
 // the windows, an event another client wrote reaches the data file and the
 // records in memory, and the secretary says so.
+#include "exchange/caldav_http.h"
 #include "exchange_ui/server_window.h"
 #include "menu/menu_window.h"
 #include "secretary/serifu_window.h"
 #include "shell/shell.h"
+#include "support/radicale_server.h"
 #include "support/schedule_set_fixture.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace rupa {
@@ -35,72 +29,18 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-// Radicale on a free loopback port with one user, stopped when the test ends.
-struct Radicale {
-    QTemporaryDir dir;
-    QProcess process;
-    quint16 port = 0;
-    QString skipped;
+// An event as another client writes it: a plain PUT of an .ics.
+bool putEvent(const QString& calendar, const QString& name, const QByteArray& ics) {
+    exchange::DavHttp http(test::RadicaleServer::user(), test::RadicaleServer::password(), 10000);
+    return http.send("PUT", QUrl(calendar + name), ics, {{"Content-Type", "text/calendar"}}).success();
+}
 
-    Radicale() {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("radicale"));
-        if (program.isEmpty()) {
-            skipped = QStringLiteral("radicale is not installed");
-            return;
-        }
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        port = probe.serverPort();
-        probe.close();
-        QFile users(dir.filePath(QStringLiteral("users")));
-        users.open(QIODevice::WriteOnly);
-        users.write("alice:secret-pw\n");
-        users.close();
-        process.setProgram(program);
-        process.setArguments(
-            {QStringLiteral("--config"), QString(), QStringLiteral("--server-hosts"),
-             QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--storage-filesystem-folder"),
-             dir.filePath(QStringLiteral("store")), QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
-             QStringLiteral("--auth-htpasswd-filename"), users.fileName(),
-             QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain")});
-        process.start();
-        const bool up = waitFor(
-            [this] {
-                QTcpSocket s;
-                s.connectToHost(QHostAddress::LocalHost, port);
-                return s.waitForConnected(100);
-            },
-            15000);
-        if (!up)
-            skipped = QStringLiteral("radicale did not start: ") +
-                      QString::fromLocal8Bit(process.readAllStandardError());
-    }
-    ~Radicale() {
-        process.terminate();
-        if (!process.waitForFinished(5000))
-            process.kill();
-        process.waitForFinished(2000);
-    }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
-    }
-
-    // One request as another client makes it; the HTTP status.
-    int send(const QByteArray& verb, const QString& path, const QByteArray& body, const QByteArray& type) {
-        QNetworkAccessManager net;
-        QNetworkRequest request{QUrl(url(path))};
-        request.setRawHeader("Authorization", "Basic " + QByteArray("alice:secret-pw").toBase64());
-        if (!type.isEmpty())
-            request.setHeader(QNetworkRequest::ContentTypeHeader, type);
-        QNetworkReply* reply = net.sendCustomRequest(request, verb, body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        delete reply;
-        return status;
-    }
-};
+QByteArray eventOn(const char* uid, const char* day, const char* summary) {
+    return QByteArray(
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//client//EN\r\nBEGIN:VEVENT\r\nUID:") +
+           uid + "\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:" + day + "\r\nSUMMARY:" + summary +
+           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
 
 struct ServerSyncEndToEnd : test::ScheduleSetFixture {
     ServerSyncEndToEnd() {
@@ -116,17 +56,12 @@ struct ServerSyncEndToEnd : test::ScheduleSetFixture {
 };
 
 TEST_F(ServerSyncEndToEnd, AnEventAnotherClientWroteArrivesInTheDataFile) {
-    Radicale server;
-    if (!server.skipped.isEmpty())
-        GTEST_SKIP() << server.skipped.toStdString();
-    ASSERT_EQ(server.send("MKCALENDAR", QStringLiteral("/alice/cal/"), {}, {}), 201);
-    ASSERT_EQ(server.send(
-                  "PUT", QStringLiteral("/alice/cal/other.ics"),
-                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//client//EN\r\n"
-                  "BEGIN:VEVENT\r\nUID:other-1\r\nDTSTAMP:20270101T000000Z\r\n"
-                  "DTSTART;VALUE=DATE:20270120\r\nSUMMARY:サーバーの予定\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
-                  "text/calendar"),
-              201);
+    test::RadicaleServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QString calendar = server.makeCalendar(test::RadicaleServer::user(), QStringLiteral("cal"));
+    ASSERT_FALSE(calendar.isEmpty());
+    ASSERT_TRUE(
+        putEvent(calendar, QStringLiteral("other.ics"), eventOn("other-1", "20270120", "サーバーの予定")));
 
     Shell tray;
     ASSERT_TRUE(mainMenuHooks().serverSync);
@@ -134,9 +69,9 @@ TEST_F(ServerSyncEndToEnd, AnEventAnotherClientWroteArrivesInTheDataFile) {
     frmServerSync* w = frmServerSync::instance();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cmbType->currentText(), QStringLiteral("個人"));
-    for (auto [edit, text] : {std::pair{w->txtUrl, server.url(QStringLiteral("/alice/cal/"))},
-                              std::pair{w->txtUser, QStringLiteral("alice")},
-                              std::pair{w->txtPassword, QStringLiteral("secret-pw")}}) {
+    for (auto [edit, text] :
+         {std::pair{w->txtUrl, calendar}, std::pair{w->txtUser, test::RadicaleServer::user()},
+          std::pair{w->txtPassword, test::RadicaleServer::password()}}) {
         edit->setFocus();
         QTest::keyClicks(edit, text);
     }
@@ -159,13 +94,7 @@ TEST_F(ServerSyncEndToEnd, AnEventAnotherClientWroteArrivesInTheDataFile) {
 
     // Every ten minutes by the clock: the main timer's next tick syncs again
     // and brings what another client wrote meanwhile, with no message.
-    ASSERT_EQ(
-        server.send("PUT", QStringLiteral("/alice/cal/other2.ics"),
-                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//client//EN\r\n"
-                    "BEGIN:VEVENT\r\nUID:other-2\r\nDTSTAMP:20270101T000000Z\r\n"
-                    "DTSTART;VALUE=DATE:20270121\r\nSUMMARY:次の予定\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
-                    "text/calendar"),
-        201);
+    ASSERT_TRUE(putEvent(calendar, QStringLiteral("other2.ics"), eventOn("other-2", "20270121", "次の予定")));
     w->spnInterval->setValue(10);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     const qsizetype boxes = env.box().shown.size();
