@@ -102,6 +102,30 @@ TEST_F(ServerSyncEndToEnd, AnEventAnotherClientWroteArrivesInTheDataFile) {
     ASSERT_TRUE(waitFor([&] { return personal().ColData.count() == 3; }, 60000));
     EXPECT_TRUE(env.readFile(QStringLiteral("u/Schedule.his")).contains(test::cp932("\r\n次の予定\r\n")));
     EXPECT_EQ(env.box().shown.size(), boxes);
+
+    // After each save: a record the user files goes to the server at once.
+    ASSERT_TRUE(exchange::saveCalDavAccount(
+        QStringLiteral("個人"), exchange::CalDavAccount{calendar, test::RadicaleServer::user(), 10, true}));
+    ASSERT_TRUE(personal()
+                    .Commit([](DATACLASS& f) {
+                        auto r = std::make_shared<OneData>();
+                        r->SetDate = QStringLiteral("Sch 2027/ 1/ 25");
+                        r->Naiyou = QStringLiteral("保存した予定");
+                        f.addLoadedRecord(r);
+                        return ChangeResult::Applied;
+                    })
+                    .ok());
+    exchange::DavHttp http(test::RadicaleServer::user(), test::RadicaleServer::password(), 10000);
+    const QByteArray query = "<?xml version=\"1.0\"?><c:calendar-query xmlns:d=\"DAV:\" "
+                             "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop><c:calendar-data/></d:prop>"
+                             "<c:filter><c:comp-filter name=\"VCALENDAR\"/></c:filter></c:calendar-query>";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return http
+                .send("REPORT", QUrl(calendar), query, {{"Depth", "1"}, {"Content-Type", "application/xml"}})
+                .body.contains("保存した予定");
+        },
+        60000));
 }
 
 } // namespace
