@@ -11,7 +11,7 @@ QString gAllDataIni;
 QString gUserName;
 QString gIniPath;
 
-int gSaving = 0;
+std::atomic<int> gSaving = 0;
 bool gEnding = false;
 bool gCalendarOpen = false;
 bool gItiranOpen = false;

@@ -3,6 +3,7 @@
 // by start-up and lives until exit; everything runs on the event thread.
 #include <QString>
 #include <array>
+#include <atomic>
 
 namespace rupa {
 
@@ -16,7 +17,8 @@ extern QString gAllDataIni;    // gProgramFolder + "grp/alldata.ini"
 extern QString gUserName;
 extern QString gIniPath; // gProgramFolder + gUserName + "/Rupa.ini"
 
-extern int gSaving;  // data-file saves in progress
+// Data-file saves in progress; a background sync saves on a thread of its own.
+extern std::atomic<int> gSaving;
 extern bool gEnding; // the exit sequence has begun
 extern bool gCalendarOpen;
 extern bool gItiranOpen;

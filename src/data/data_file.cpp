@@ -216,6 +216,8 @@ SaveResult DATACLASS::commitUnderLock(const RecordChange& change, bool mergeWith
     SaveResult written = writeLocked(path, onDisk);
     if (!written.ok())
         ColData = std::move(before); // memory stays what the file holds
+    else
+        SavingIndicator::saved(SymbolName, TypeName);
     return written;
 }
 

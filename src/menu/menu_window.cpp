@@ -165,6 +165,21 @@ void frmMenu::addSettingsAndWallpaperItems() {
         if (h.openSettings)
             h.openSettings(0);
     });
+    mnuIcsExport = m->addAction(QStringLiteral("予定を書き出す…"));
+    connect(mnuIcsExport, &QAction::triggered, this, [&h] {
+        if (h.exportIcs)
+            h.exportIcs();
+    });
+    mnuIcsImport = m->addAction(QStringLiteral("予定を取り込む…"));
+    connect(mnuIcsImport, &QAction::triggered, this, [&h] {
+        if (h.importIcs)
+            h.importIcs();
+    });
+    mnuServerSync = m->addAction(QStringLiteral("サーバーと同期…"));
+    connect(mnuServerSync, &QAction::triggered, this, [&h] {
+        if (h.serverSync)
+            h.serverSync();
+    });
 
     mnuUmekomi = m->addMenu(QStringLiteral("埋め込みカレンダーについて"));
     mnuHToumei = mnuUmekomi->addAction(QStringLiteral("カレンダーを壁紙に埋め込ませる"));
@@ -263,6 +278,9 @@ void frmMenu::prepare(MenuHost host) {
     mnuReNew->setVisible(bool(h.reloadFiles));
     mnuDengon->menuAction()->setVisible(h.EXPDENGON || h.reloadFiles);
     mnuHChange->setVisible(bool(h.openSettings));
+    mnuIcsExport->setVisible(bool(h.exportIcs));
+    mnuIcsImport->setVisible(bool(h.importIcs));
+    mnuServerSync->setVisible(bool(h.serverSync));
     mnuHToumeiEveryday->setChecked(dataSettingInt(QStringLiteral("ToumeiEveryDay"), 0) != 0);
     mnuHReadme->setVisible(bool(h.openHelp));
     mnuVersion->setVisible(bool(h.showVersion));

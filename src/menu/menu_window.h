@@ -29,6 +29,10 @@ struct MainMenuHooks {
     std::function<void(int topic)> openHelp;    // a page of the help
     std::function<void()> showVersion;          // frmVersion
     std::function<void()> endProgram;           // closes the tray owner
+    // The calendar exchange: an .ics file out and in, and the server of a data type.
+    std::function<void()> exportIcs;
+    std::function<void()> importIcs;
+    std::function<void()> serverSync;
 };
 MainMenuHooks& mainMenuHooks();
 
@@ -66,6 +70,9 @@ public:
     QAction* mnuHD7 = nullptr;
     QAction* mnuHCheckNew = nullptr;
     QAction* mnuHChange = nullptr;
+    QAction* mnuIcsExport = nullptr;  // 予定を書き出す…
+    QAction* mnuIcsImport = nullptr;  // 予定を取り込む…
+    QAction* mnuServerSync = nullptr; // サーバーと同期…
     QMenu* mnuUmekomi = nullptr;
     QAction* mnuHToumei = nullptr;
     QAction* mnuHWallKousinn = nullptr;

@@ -14,6 +14,8 @@ constexpr int kReturnAfter = 50;
 constexpr int kLateTick = 130;
 // The previous tick lies this far in the future only when midnight passed.
 constexpr int kMidnightSlack = 10;
+// How early a tick may come and still count as a sync interval's end (seconds).
+constexpr int kSyncSlackSeconds = 30;
 } // namespace
 
 int batteryReading(bool onMains, int percent) {
@@ -72,7 +74,26 @@ TickPlan MainTimer::tick(int index, QPoint cursor, int battery) {
     if (c_.LastBattery != 0 && c_.LastBattery < 100 && battery == 100)
         plan.batteryFull = true;
     c_.LastBattery = battery;
+    dueSyncs(now, plan);
     return plan;
+}
+
+void MainTimer::dueSyncs(const QDateTime& now, TickPlan& plan) {
+    QHash<QString, QDateTime> kept;
+    for (const PeriodicSync& s : syncs_) {
+        if (s.intervalMinutes <= 0 || s.typeName.isEmpty() || kept.contains(s.typeName))
+            continue;
+        const QDateTime last = lastSync_.value(s.typeName);
+        // Ticks fall once a minute, a little late or early: half a minute of
+        // slack keeps a 5-minute sync on every fifth tick. A clock set back
+        // starts the count again.
+        const bool due = !last.isValid() || now < last ||
+                         last.secsTo(now) + kSyncSlackSeconds >= qint64(s.intervalMinutes) * 60;
+        if (due)
+            plan.syncDue.push_back(s.typeName);
+        kept.insert(s.typeName, due ? now : last);
+    }
+    lastSync_ = std::move(kept); // types no longer synced are forgotten
 }
 
 void MainTimer::ordinaryMinute(const QDateTime& now, TickPlan& plan) {

@@ -5,8 +5,11 @@
 // plan of finished decisions; the tray form carries them out with windows,
 // data sets and the balloon. Nothing here reads the system clock directly.
 #include <QDateTime>
+#include <QHash>
 #include <QPoint>
+#include <QString>
 #include <optional>
+#include <vector>
 
 namespace rupa {
 
@@ -47,6 +50,14 @@ struct TickPlan {
     bool switchXmasFace = false;
     // The battery has just become full (line 4000).
     bool batteryFull = false;
+    // Data types whose server sync is due by the clock.
+    std::vector<QString> syncDue;
+};
+
+// A data type the clock syncs with its server every intervalMinutes (0: never).
+struct PeriodicSync {
+    QString typeName;
+    int intervalMinutes = 0;
 };
 
 // What the battery reads: the percent on mains power, else 0. A machine
@@ -65,12 +76,19 @@ public:
     // Interval that puts the next tick 10 ms past the next whole minute.
     static int alignedInterval(qint64 msSinceMidnight);
 
+    // The syncs the clock runs, as they are stored now. A type is due at the
+    // first tick that knows it, then each time its interval has passed.
+    void setPeriodicSyncs(std::vector<PeriodicSync> syncs) { syncs_ = std::move(syncs); }
+
 private:
     // A minute with nothing else to say: the hour chime or the hours worked.
     void ordinaryMinute(const QDateTime& now, TickPlan& plan);
+    void dueSyncs(const QDateTime& now, TickPlan& plan);
 
     MainTimerCounters& c_;
     const platform::Clock* clock_;
+    std::vector<PeriodicSync> syncs_;
+    QHash<QString, QDateTime> lastSync_; // when the clock last started each type's sync
 };
 
 } // namespace rupa

@@ -3,8 +3,11 @@
 // secretary may not include. Each is optional: the composition root fills
 // those whose windows exist, and what is not filled is simply not done (its
 // menu item stays hidden), so tests can build the tray form alone.
+#include "secretary/main_timer.h"
+
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -38,6 +41,9 @@ struct SecretaryLinks {
     std::function<void()> checkAlarms;                     // the alarm check of the main timer
     std::function<void()> unloadStickyNotes;               // the exit closes every sticky note
     std::function<void(QWidget* raised)> raiseStickyNotes; // BringToFront of the memo
+    // The server syncs the clock runs (read before every main tick), and starting one that is due.
+    std::function<std::vector<PeriodicSync>()> periodicSyncs;
+    std::function<void(const QString& typeName)> syncByClock;
 };
 
 } // namespace rupa

@@ -167,6 +167,8 @@ SpeechLine composeLine(int index, const QString& text, const SpeechFacts& facts,
         // These only make the secretary stop what she was doing.
     } else if (index >= kLineBirthday && index <= kLineSpecialDay) {
         line.text = anniversary(index, text, facts);
+    } else if (index == kLineNews) {
+        line.text = text;
     } else {
         line.unknown = true;
         line.text =

@@ -17,6 +17,8 @@ inline constexpr int kLineWelcomeBack = 3100; // the greeting for a user back fr
 inline constexpr int kLineBatteryFull = 4000; // silent: only ends whatever was being said
 inline constexpr int kLineBirthday = 5000;
 inline constexpr int kLineSpecialDay = 5010;
+// News composed elsewhere (a sync that brought schedules), said as it is.
+inline constexpr int kLineNews = 6000;
 
 // The working-time warning after 1 to 10 hours at work.
 constexpr int workedHoursLine(int hours) {

@@ -46,6 +46,9 @@ public:
     void SETSERIFU(int Index, const QString& text);
     frmSerifu& serifu(); // made on first use, kept until the end
     void Timer1_Timer(int index);
+    // Reads again the data files another computer (or a background sync)
+    // changed, and redraws the calendar and the memo when any was; true then.
+    bool reloadChangedFiles();
     // A mouse event of the tray icon.
     void Form_MouseMove(platform::TrayMouse event);
     void BringToFront(QWidget* form);

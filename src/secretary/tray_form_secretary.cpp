@@ -189,19 +189,13 @@ void frmTaskTray::Timer1_Timer(int index) {
         const platform::PowerStatus power = platform::power().status();
         battery = batteryReading(power.onMains, power.percent);
     }
+    if (index == kMainTimerIndex && links_.periodicSyncs)
+        mainTimer_.setPeriodicSyncs(links_.periodicSyncs());
     const TickPlan plan = mainTimer_.tick(index, QCursor::pos(), battery);
     if (plan.idleOnly)
         return;
 
-    const std::vector<quint64> before = fileRevisions();
-    const int failed = gSchedules.LoadData() + gErrands.LoadData();
-    // A file another copy of the program changed is read again: show it.
-    if (failed != 0 || fileRevisions() != before) {
-        if (links_.MAKECALENDER && links_.calendar && visibleOrNull(links_.calendar()))
-            links_.MAKECALENDER();
-        if (links_.EXPDENGON && links_.memo && visibleOrNull(links_.memo()))
-            links_.EXPDENGON();
-    }
+    reloadChangedFiles();
     Timer1[0].start(plan.intervalMs);
     if (links_.checkAlarms)
         links_.checkAlarms();
@@ -220,6 +214,23 @@ void frmTaskTray::Timer1_Timer(int index) {
         SwitchXmasFace();
     if (plan.batteryFull)
         SETSERIFU(kLineBatteryFull, QString());
+    if (links_.syncByClock) {
+        for (const QString& type : plan.syncDue)
+            links_.syncByClock(type);
+    }
+}
+
+bool frmTaskTray::reloadChangedFiles() {
+    const std::vector<quint64> before = fileRevisions();
+    const int failed = gSchedules.LoadData() + gErrands.LoadData();
+    // A file another copy of the program changed is read again: show it.
+    if (failed == 0 && fileRevisions() == before)
+        return false;
+    if (links_.MAKECALENDER && links_.calendar && visibleOrNull(links_.calendar()))
+        links_.MAKECALENDER();
+    if (links_.EXPDENGON && links_.memo && visibleOrNull(links_.memo()))
+        links_.EXPDENGON();
+    return true;
 }
 
 void frmTaskTray::freshStartCalendar() {

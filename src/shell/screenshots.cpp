@@ -7,6 +7,7 @@
 #include "calendar/wallpaper_screenshots.h"
 #include "data/youken_attr.h"
 #include "errands/errand_screenshots.h"
+#include "exchange_ui/exchange_screenshots.h"
 #include "memo/memo_rules.h"
 #include "memo/memo_window.h"
 #include "menu/menu_screenshots.h"
@@ -153,6 +154,7 @@ int takeScreenshots(const QString& folder, frmTaskTray& tray) {
     failures += takeScheduleScreenshots(folder);
     failures += takeErrandScreenshots(folder, nullptr);
     failures += takeMenuScreenshots(folder);
+    failures += takeExchangeScreenshots(folder);
     failures += takeSettingsScreenshots(folder);
     failures += takeFilesScreenshots(folder);
     return failures;

@@ -29,6 +29,7 @@
 #include "settings/settings_window.h"
 #include "shell/alarm_wiring.h"
 #include "shell/errand_wiring.h"
+#include "shell/exchange_wiring.h"
 #include "shell/schedule_wiring.h"
 #include "shell/wallpaper_wiring.h"
 
@@ -213,6 +214,7 @@ void wireWindows(frmTaskTray& tray) {
     wireHelpAndDialogs();
     wireSettings(tray);
     wireWallpaper(tray);
+    wireExchange(tray);
 }
 
 // The settings window: it redraws the memo and the calendar and asks for the
@@ -280,6 +282,7 @@ static void wireSettings(frmTaskTray& tray) {
 }
 
 void unwireWindows(frmTaskTray& tray) {
+    unwireExchange(tray);
     MemoHooks& memo = memoHooks();
     memo.trayCaption = nullptr;
     memo.changeTrayTip = nullptr;

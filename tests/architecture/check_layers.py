@@ -36,6 +36,7 @@ LAYERS = {
     "errands": 7,      # errand editor, sticky notes
     "menu": 7,         # main menu, version window, shared dialogs, help topics
     "settings": 7,     # settings window, data-file manager, folder places
+    "exchange_ui": 7,  # export, import and server sync run from the program, and their windows
     "shell": 8,        # the composition root: knows every window and fills their hooks
     "": 9,             # main.cpp: starts the shell
     "setup": 10,       # the installer: a program apart (see APART)

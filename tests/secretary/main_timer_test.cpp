@@ -220,6 +220,39 @@ TEST(MainTimer, IdleTimerOnlyTracksTheCursor) {
     EXPECT_EQ(c.LastCursor, QPoint(3, 3));
 }
 
+// The clock's syncs: each type at the first tick that knows it, then every
+// N minutes though ticks come a little early or late; a type that is switched
+// off or removed is not synced, and one added later starts at once.
+TEST(MainTimer, ServerSyncsFallDueByTheirIntervals) {
+    Ticks t(at(9, 0, 0));
+    t.timer_.setPeriodicSyncs({{QStringLiteral("個人"), 5}, {QStringLiteral("共用"), 0}});
+    std::vector<int> personal;
+    for (int minute = 0; minute <= 15; ++minute) {
+        // Ticks wander a few seconds around the minute.
+        const TickPlan p = t.after(minute == 0 ? 0 : (minute % 2 ? 57 : 63));
+        for (const QString& type : p.syncDue) {
+            EXPECT_EQ(type, QStringLiteral("個人"));
+            personal.push_back(minute);
+        }
+    }
+    EXPECT_EQ(personal, (std::vector<int>{0, 5, 10, 15}));
+
+    t.timer_.setPeriodicSyncs({{QStringLiteral("個人"), 5}, {QStringLiteral("クラブ"), 30}});
+    EXPECT_EQ(t.minute().syncDue, std::vector<QString>{QStringLiteral("クラブ")});
+    // The clock set back an hour: the count starts again.
+    EXPECT_EQ(t.after(-3600).syncDue,
+              (std::vector<QString>{QStringLiteral("個人"), QStringLiteral("クラブ")}));
+    // Switched off, then on again: due at once, not after an old count.
+    t.timer_.setPeriodicSyncs({});
+    EXPECT_TRUE(t.minute().syncDue.empty());
+    t.timer_.setPeriodicSyncs({{QStringLiteral("個人"), 60}});
+    EXPECT_EQ(t.minute().syncDue, std::vector<QString>{QStringLiteral("個人")});
+    EXPECT_TRUE(t.minute().syncDue.empty());
+    // The idle tracker's ticks never sync.
+    t.timer_.setPeriodicSyncs({{QStringLiteral("新"), 1}});
+    EXPECT_TRUE(t.timer_.tick(kIdleTimerIndex, t.cursor_, 0).syncDue.empty());
+}
+
 TEST(MainTimer, TicksAreAlignedJustPastTheMinute) {
     EXPECT_EQ(MainTimer::alignedInterval(36000010), 60000);
     EXPECT_EQ(MainTimer::alignedInterval(36030010), 30000);

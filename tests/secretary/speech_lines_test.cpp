@@ -61,6 +61,7 @@ TEST(SpeechLines, FixedLinesInBothManners) {
         {5001, true, 0, "今日は「結婚記念日」ですよ。\r\n忘れちゃダメですよ｡"},
         {5009, false, 0, "今日は「結婚記念日」です。\r\n忘れないように｡"},
         {5010, true, 0, "今日は特別な日です。カレンダーを表示してみて。"},
+        {6000, true, 0, "結婚記念日"}, // news composed elsewhere, said as it is
         {1000, true, 0, ""},
         {3040, true, 0, ""},
         {3145, true, 0, ""},
@@ -82,7 +83,7 @@ TEST(SpeechLines, NewYearsEveAtEleven) {
 }
 
 TEST(SpeechLines, UnknownNumbersSayTheyAreABug) {
-    for (int index : {-1, 11, 99, 124, 1999, 2001, 3200, 4001, 5011}) {
+    for (int index : {-1, 11, 99, 124, 1999, 2001, 3200, 4001, 5011, 5999, 6001}) {
         const SpeechLine line = composeLine(index, QString(), facts(true, 10, 0), draws({0}));
         EXPECT_TRUE(line.unknown) << index;
         EXPECT_EQ(line.text,

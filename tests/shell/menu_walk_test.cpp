@@ -110,6 +110,9 @@ TEST_F(MenuWalk, EveryVisibleMainMenuItemDoesSomething) {
     counted(h.openSettings, calls);
     counted(h.openHelp, calls);
     counted(h.showVersion, calls);
+    counted(h.exportIcs, calls);
+    counted(h.importIcs, calls);
+    counted(h.serverSync, calls);
     counted(h.endProgram, calls, false);
 
     for (MenuHost host : {MenuHost::Calendar, MenuHost::List}) {
