@@ -39,11 +39,9 @@ public:
 
 private:
     Result fail(int err);
-    Result lockFile(); // the record lock itself, once this process holds no other
 
     QString dataPath_;
     QString lockPath_;
-    QString heldKey_; // the lock file's path as this process's other lock takers see it
     int fd_ = -1;
     int error_ = 0;
     QString errorText_;
