@@ -43,22 +43,8 @@ user=$work/pf/demo
 cli() { ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$work/pf/rupa-cli" records; }
 cli >"$work/before.txt" 2>"$work/cli.log" || fail "rupa-cli records before: $(cat "$work/cli.log")"
 
-n=${RUPA_TEST_DISPLAY:-}
-if [ -z "$n" ]; then
-  for n in $(seq 81 120); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-fi
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-icewm >/dev/null 2>&1 &
-pids+=($!)
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || skip "no session bus could be started"
-export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
-pids+=("$(echo "$bus" | sed -n 2p)")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+. "$(dirname "$0")/accessible_desktop.sh"
+start_accessible_desktop "${RUPA_TEST_DISPLAY:-}"
 
 unset QT_QPA_PLATFORM
 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
