@@ -19,9 +19,15 @@ QMargins frameMargins(const QWidget& window) {
                     frame.bottom() - client.bottom());
 }
 
+// A frame as most desktops draw one (a title bar of up to about 32 pixels),
+// assumed before the desktop has framed any window of the program.
+constexpr QMargins kAssumedFrame(4, 32, 4, 4);
+
 // The frame the desktop puts around the window: its own once it has been
 // framed, else that of another framed window of the program (the desktop
-// decorates them alike), else none.
+// decorates them alike), else an assumed one. Without a frame a window
+// stored at the top of the screen would come back with its title bar above
+// the screen, where the user cannot take hold of it.
 QMargins expectedFrame(const QWidget& window) {
     QMargins own = frameMargins(window);
     if (!own.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint))
@@ -33,7 +39,7 @@ QMargins expectedFrame(const QWidget& window) {
                 return m;
         }
     }
-    return own;
+    return kAssumedFrame;
 }
 
 } // namespace

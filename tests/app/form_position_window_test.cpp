@@ -51,6 +51,33 @@ TEST(SettingsStore, AWindowNeverPlacedOpensOverItsOpenerOrMidScreen) {
     platform::setScreen(previous);
 }
 
+// A dialog kept at the screen's top-left corner comes back with room above
+// it for the title bar the desktop is about to add: the user can still take
+// hold of it and move it. A frameless window keeps its place to the pixel.
+TEST(SettingsStore, AWindowAtTheTopComesBackWithItsTitleBarOnTheScreen) {
+    test::TestEnv env;
+    auto previous = platform::setScreen(std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 800), 15));
+    saveDataSetting(QStringLiteral("frmSetteiLeft"), QStringLiteral("0"));
+    saveDataSetting(QStringLiteral("frmSetteiTop"), QStringLiteral("0"));
+    QWidget dialog;
+    dialog.setObjectName(QStringLiteral("frmSettei"));
+    dialog.resize(400, 300);
+    LoadFormPosition(dialog);
+    EXPECT_EQ(dialog.pos(), QPoint(4, 32));
+    SaveFormPosition(dialog);
+    LoadFormPosition(dialog);
+    EXPECT_EQ(dialog.pos(), QPoint(4, 32)) << "kept where it came back, not walking on with each save";
+
+    saveDataSetting(QStringLiteral("frmExpLeft"), QStringLiteral("0"));
+    saveDataSetting(QStringLiteral("frmExpTop"), QStringLiteral("0"));
+    QWidget memo(nullptr, Qt::FramelessWindowHint);
+    memo.setObjectName(QStringLiteral("frmExp"));
+    memo.resize(200, 300);
+    LoadFormPosition(memo);
+    EXPECT_EQ(memo.pos(), QPoint(0, 0));
+    platform::setScreen(previous);
+}
+
 TEST(SettingsStore, APlaceTheDesktopChoseIsNotStored) {
     test::TestEnv env;
     auto screen = std::make_shared<platform::FixedScreen>(QRect(0, 0, 1280, 800), 15);
