@@ -59,6 +59,7 @@ public:
     DavResponse put(const QUrl& calendar, const QString& href, const QByteArray& ics, const QByteArray& etag);
     DavResponse remove(const QUrl& calendar, const QString& href, const QByteArray& etag);
     int requests() const { return http_.requests(); }
+    void setCancel(std::shared_ptr<const std::atomic<bool>> cancel) { http_.setCancel(std::move(cancel)); }
     int lastStatus() const { return http_.lastStatus(); }
 
 private:

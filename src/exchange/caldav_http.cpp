@@ -66,6 +66,10 @@ DavResponse DavHttp::send(const QByteArray& method, const QUrl& url, const QByte
         r.error = refused;
         return r;
     }
+    if (cancel_ && cancel_->load()) {
+        r.error = QStringLiteral("the sync was stopped");
+        return r;
+    }
     ++requests_;
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs_);
@@ -106,6 +110,17 @@ DavResponse DavHttp::send(const QByteArray& method, const QUrl& url, const QByte
         reply->abort();
     });
     overall.start(timeoutMs_ * 4);
+    QTimer stopWatch;
+    bool stopped = false;
+    if (cancel_) {
+        QObject::connect(&stopWatch, &QTimer::timeout, reply, [&] {
+            if (cancel_->load() && !stopped) {
+                stopped = true;
+                reply->abort();
+            }
+        });
+        stopWatch.start(100);
+    }
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!tooLarge && reply->isOpen())
@@ -113,7 +128,9 @@ DavResponse DavHttp::send(const QByteArray& method, const QUrl& url, const QByte
 
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const auto error = reply->error();
-    if (tooLarge) {
+    if (stopped) {
+        r.error = QStringLiteral("the sync was stopped");
+    } else if (tooLarge) {
         r.error = QStringLiteral("the server's answer is larger than %1 MB; it was not read")
                       .arg(kMaxDavResponseBytes / (1024 * 1024));
     } else if (timedOut || error == QNetworkReply::TimeoutError ||

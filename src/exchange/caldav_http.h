@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -43,6 +44,8 @@ public:
     DavResponse send(const QByteArray& method, const QUrl& url, const QByteArray& body = {},
                      const Headers& headers = {});
     int requests() const { return requests_; }
+    // A flag that, once set, ends the request under way and refuses the next ones.
+    void setCancel(std::shared_ptr<const std::atomic<bool>> cancel) { cancel_ = std::move(cancel); }
     int lastStatus() const { return lastStatus_; } // of the last answer; 0 when none came
 
 private:
@@ -51,6 +54,7 @@ private:
     int timeoutMs_;
     int requests_ = 0;
     int lastStatus_ = 0;
+    std::shared_ptr<const std::atomic<bool>> cancel_;
 };
 
 // The sentence for a status a server answered with.

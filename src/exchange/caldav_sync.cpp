@@ -79,7 +79,9 @@ struct Run {
     QString statePath;
     DATACLASS file;
     bool everythingDone = true;
-    explicit Run(const SyncRequest& r) : request(r), client(r.account.user, r.password, r.timeoutMs) {}
+    explicit Run(const SyncRequest& r) : request(r), client(r.account.user, r.password, r.timeoutMs) {
+        client.setCancel(r.cancel);
+    }
 };
 
 // The server's changed and new events, fetched where the state does not know

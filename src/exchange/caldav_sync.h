@@ -5,6 +5,8 @@
 // access and event loop, and may run on a worker thread; none touches a window.
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,7 +62,12 @@ struct SyncRequest {
     QString listFolder;
     CalDavAccount account;
     QString password;
-    int timeoutMs = 30000; // per request
+    // Silence allowed per request: a large calendar on a small server can take
+    // a minute to list the first time (10,000 events on radicale: over 30 s).
+    int timeoutMs = 90000;
+    // Set by the program when it closes: the sync stops at its next wait on the
+    // server, as if the server had gone away (nothing half-written here).
+    std::shared_ptr<const std::atomic<bool>> cancel;
 };
 
 struct SyncConflict {

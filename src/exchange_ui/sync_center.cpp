@@ -46,7 +46,9 @@ void SyncCenter::start(const exchange::SyncRequest& request, SyncReason reason) 
 
 void SyncCenter::launch(const exchange::SyncRequest& request, SyncReason reason) {
     auto outcome = std::make_shared<exchange::SyncOutcome>();
-    QThread* thread = QThread::create([work = work_, request, outcome] { *outcome = work(request); });
+    exchange::SyncRequest stoppable = request;
+    stoppable.cancel = closing_;
+    QThread* thread = QThread::create([work = work_, stoppable, outcome] { *outcome = work(stoppable); });
     thread->setObjectName(QStringLiteral("sync"));
     threads_.insert(request.typeName, thread);
     const QString typeName = request.typeName;
@@ -70,6 +72,8 @@ void SyncCenter::launch(const exchange::SyncRequest& request, SyncReason reason)
 
 void SyncCenter::waitForAll() {
     waiting_.clear();
+    // A sync waiting on a silent server would hold the program's end for minutes.
+    closing_->store(true);
     for (QThread* t : std::as_const(threads_))
         t->wait();
     // The queued ends are dropped: nobody is left to be told.

@@ -33,7 +33,8 @@ public:
     void start(const exchange::SyncRequest& request, SyncReason reason);
     bool running(const QString& typeName) const;
     bool idle() const { return threads_.isEmpty(); }
-    // Waits until no sync runs (the program's end).
+    // Stops the syncs still running at their next wait on the server and waits
+    // for them (the program's end).
     void waitForAll();
 
     // The work the program does: the password from the secret store, then one sync.
@@ -47,6 +48,7 @@ private:
 
     Work work_;
     QHash<QString, QThread*> threads_;
+    std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
     struct Waiting {
         exchange::SyncRequest request;
         SyncReason reason;

@@ -15,11 +15,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -487,6 +489,33 @@ TEST(CalDavBadServer, EachFailureHasAClearMessageAndWritesNothing) {
         EXPECT_EQ(env.readFile(QStringLiteral("Schedule.his")), original);
         EXPECT_FALSE(QFileInfo::exists(exchange::syncStatePath(dataFile)));
     }
+}
+
+// The program closing while a sync waits on a silent server: the sync stops
+// at once instead of holding the program's end, and writes nothing.
+TEST(CalDavBadServer, AClosingProgramStopsASyncWaitingOnASilentServer) {
+    test::TestEnv env;
+    env.useUser(QStringLiteral("u"));
+    const QString dataFile = env.programFolder() + QStringLiteral("Schedule.his");
+    const QByteArray original = fileOf({rec(1, QStringLiteral("一"))});
+    ASSERT_TRUE(platform::replaceFileBytes(dataFile, original).ok());
+    BadServer silent({"HANG"});
+    auto closing = std::make_shared<std::atomic<bool>>(false);
+    exchange::SyncRequest r;
+    r.typeName = QStringLiteral("個人");
+    r.dataFilePath = dataFile;
+    r.account = {silent.url(), QStringLiteral("alice")};
+    r.password = QStringLiteral("pw");
+    r.cancel = closing;
+    QTimer::singleShot(300, [closing] { closing->store(true); });
+    QElapsedTimer took;
+    took.start();
+    const SyncOutcome out = exchange::syncDataType(r);
+    EXPECT_LT(took.elapsed(), 5000) << "the default wait is a minute and a half";
+    EXPECT_FALSE(out.converged);
+    EXPECT_EQ(out.error, QStringLiteral("the sync was stopped"));
+    EXPECT_EQ(env.readFile(QStringLiteral("Schedule.his")), original);
+    EXPECT_FALSE(QFileInfo::exists(exchange::syncStatePath(dataFile)));
 }
 
 TEST(CalDavPassword, AFileOthersMayReadIsRefusedAndAStoredOneIsTheUsersAlone) {
