@@ -6,10 +6,12 @@
 #include "platform/file_io.h"
 #include "platform/settings_backend.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <qt6keychain/keychain.h>
 #include <sys/stat.h>
 
@@ -38,7 +40,15 @@ QString passwordFilePath(const QString& typeName, const QString& user) {
 }
 
 // Runs a keychain job to its end on this thread. Empty, or the store's error.
+// The keychain library queues every job through one object of its own that is
+// not made for threads: a job started on a worker beside one on the event
+// thread corrupts that queue and brings the program down. So the store is
+// asked on the application's own thread only; callers on a worker read the
+// password before they start it.
 QString runJob(QKeychain::Job& job) {
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        return QStringLiteral(
+            "the desktop's password store can only be asked from the program's main thread");
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     QEventLoop loop;

@@ -193,15 +193,13 @@ void frmServerSync::testConnection() {
     }
     const exchange::CalDavAccount account{f.url.trimmed(), f.user.trimmed(), f.intervalMinutes, f.afterSave};
     auto probe = std::make_shared<exchange::CalDavProbe>();
-    tester_ = QThread::create([account, typeName = f.typeName, password = f.password, probe] {
-        QString usePassword = password;
-        if (usePassword.isEmpty()) {
-            const exchange::CalDavPasswordResult stored =
-                exchange::readCalDavPassword(typeName, account.user);
-            usePassword = stored.password;
-        }
-        *probe = exchange::testCalDavConnection(account, usePassword);
-    });
+    // The stored password is read here, on the event thread: the desktop's
+    // password store may not be asked from the tester's thread.
+    QString password = f.password;
+    if (password.isEmpty())
+        password = exchange::readCalDavPassword(f.typeName, account.user).password;
+    tester_ = QThread::create(
+        [account, password, probe] { *probe = exchange::testCalDavConnection(account, password); });
     cmdTest->setEnabled(false);
     setStatus(QStringLiteral("確かめています…"));
     QThread* thread = tester_;

@@ -6,7 +6,8 @@
 namespace rupa {
 
 SyncCenter::SyncCenter(Work work, QObject* parent)
-    : QObject(parent), work_(work ? std::move(work) : Work(&SyncCenter::syncWithStoredPassword)) {}
+    : QObject(parent), storedPasswords_(!work),
+      work_(work ? std::move(work) : Work(&SyncCenter::syncWithStoredPassword)) {}
 
 SyncCenter::~SyncCenter() {
     waitForAll();
@@ -48,6 +49,14 @@ void SyncCenter::launch(const exchange::SyncRequest& request, SyncReason reason)
     auto outcome = std::make_shared<exchange::SyncOutcome>();
     exchange::SyncRequest stoppable = request;
     stoppable.cancel = closing_;
+    // The desktop's password store is asked here, on the event thread (it may
+    // not be asked from the worker); the worker then finds the password given.
+    if (storedPasswords_ && stoppable.password.isEmpty()) {
+        const exchange::CalDavPasswordResult stored =
+            exchange::readCalDavPassword(request.typeName, request.account.user);
+        if (stored.found)
+            stoppable.password = stored.password;
+    }
     QThread* thread = QThread::create([work = work_, stoppable, outcome] { *outcome = work(stoppable); });
     thread->setObjectName(QStringLiteral("sync"));
     threads_.insert(request.typeName, thread);

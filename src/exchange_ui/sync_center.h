@@ -46,6 +46,7 @@ signals:
 private:
     void launch(const exchange::SyncRequest& request, SyncReason reason);
 
+    bool storedPasswords_ = false; // the real sync: passwords from the store, read before the worker starts
     Work work_;
     QHash<QString, QThread*> threads_;
     std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);

@@ -560,6 +560,20 @@ TEST(CalDavKeychain, ThePasswordGoesToTheDesktopsSecretStoreAndNoFile) {
     ASSERT_TRUE(back.found) << back.error.toStdString();
     EXPECT_EQ(back.password, QStringLiteral("k3y"));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(env.settingsFile()).path() + QStringLiteral("/caldav")));
+
+    // The keychain library is not made for threads: asked from a worker while
+    // the event thread uses it, it brought the program down. A worker is told
+    // to read the password on the main thread, and the store still answers there.
+    exchange::CalDavPasswordResult onWorker;
+    QThread* worker = QThread::create(
+        [&] { onWorker = exchange::readCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice")); });
+    worker->start();
+    const auto meanwhile = exchange::readCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice"));
+    worker->wait();
+    delete worker;
+    EXPECT_FALSE(onWorker.found);
+    EXPECT_TRUE(onWorker.error.contains(QStringLiteral("main thread"))) << onWorker.error.toStdString();
+    EXPECT_EQ(meanwhile.password, QStringLiteral("k3y"));
     EXPECT_EQ(exchange::removeCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice")), QString());
     const auto gone = exchange::readCalDavPassword(QStringLiteral("個人"), QStringLiteral("alice"));
     EXPECT_FALSE(gone.found);
