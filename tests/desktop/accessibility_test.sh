@@ -7,11 +7,8 @@
 set -u
 dist="$1"
 skip() { echo "SKIPPED: $*"; exit 77; }
-for tool in Xvfb icewm xdotool dbus-daemon; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/bootstrap.sh installs it)"
-done
-[ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-  skip "the accessibility bus (at-spi2-core, python3-pyatspi) is not installed"
+. "$(dirname "$0")/accessible_desktop.sh"
+require_accessible_desktop
 check=$(cd "$(dirname "$0")/../support" && pwd)/a11y_check.py
 
 work=$(mktemp -d /tmp/rupa-a11y.XXXXXX)
@@ -26,7 +23,6 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"; chmod 7
 QT_QPA_PLATFORM=offscreen timeout 120 "$work/pf/Rupa" --screenshots "$work/shots" >/dev/null 2>&1 ||
   fail "could not make the sample user"
 
-. "$(dirname "$0")/accessible_desktop.sh"
 start_accessible_desktop
 
 unset QT_QPA_PLATFORM

@@ -2,7 +2,16 @@
 # manager and an accessibility bus on a private session bus, as a screen
 # reader's desktop has them. The caller keeps `pids` (killed on exit) and a
 # `skip` function; DISPLAY and DBUS_SESSION_BUS_ADDRESS are exported.
+#   require_accessible_desktop                  skips the test where a piece is missing
 #   start_accessible_desktop [DISPLAY_NUMBER]   (default: the first free from :81)
+require_accessible_desktop() {
+  for tool in Xvfb icewm xdotool dbus-daemon; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/bootstrap.sh installs it)"
+  done
+  [ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    skip "the accessibility bus (at-spi2-core, python3-pyatspi) is not installed"
+}
+
 start_accessible_desktop() {
   local n=${1:-}
   if [ -z "$n" ]; then

@@ -12,11 +12,8 @@
 set -u
 dist="$1"
 skip() { echo "SKIPPED: $*"; exit 77; }
-for tool in Xvfb icewm xdotool dbus-daemon; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/bootstrap.sh installs it)"
-done
-[ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-  skip "the accessibility bus (at-spi2-core, python3-pyatspi) is not installed"
+. "$(dirname "$0")/accessible_desktop.sh"
+require_accessible_desktop
 drive=$(cd "$(dirname "$0")/../support" && pwd)/data_files_drive.py
 started=$(date +%s)
 
@@ -43,7 +40,6 @@ user=$work/pf/demo
 cli() { ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$work/pf/rupa-cli" records; }
 cli >"$work/before.txt" 2>"$work/cli.log" || fail "rupa-cli records before: $(cat "$work/cli.log")"
 
-. "$(dirname "$0")/accessible_desktop.sh"
 start_accessible_desktop "${RUPA_TEST_DISPLAY:-}"
 
 unset QT_QPA_PLATFORM
